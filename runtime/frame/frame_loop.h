@@ -1,0 +1,13 @@
+#pragma once
+
+namespace ravelin {
+
+// One pass of the waiting commands' loop: input, music, window events and
+// the Escape check, without presenting anything.
+void IdleStep();
+
+// True when the keyboard asks to quit: Escape (or key 129) when Escape quits.
+bool EscapePressed();
+bool AltF4Pressed();
+
+}  // namespace ravelin

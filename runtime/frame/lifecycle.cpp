@@ -1,0 +1,144 @@
+// Process entry, start-up and the two ways out.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame/renderer.h"
+#include "frame/runtime_state.h"
+#include "frame/subsystem_steps.h"
+#include "input/input_state.h"
+#include "platform/platform.h"
+
+using ravelin::Runtime;
+
+namespace ravelin {
+
+namespace {
+std::string LogPath() { return platform::TempDirectory() + "ErrorLog.txt"; }
+
+void ResetFrameClock() {
+  RuntimeState& rt = Runtime();
+  double now = TIMER_RAW_MS();
+  rt.frameTime = now;
+  rt.previousFrameTime = now;
+  rt.startTime = now;
+}
+
+void WriteEndRecord() {
+  const ErrorState& e = Errors();
+  LOG_APPEND("-End On Line");
+  for (int value : {e.errorCode, e.errorLine - 1, e.currentLine, e.sourceLine}) {
+    LOG_APPEND(IntToText(value));
+  }
+}
+
+// The window could not be made: nothing of the program can run, so say why
+// and leave with a failure code instead of calling a main routine with no window.
+[[noreturn]] void FailStartup() {
+  std::string reason = "Init GFX failed: " + platform::LastVideoError();
+  LOG_APPEND(reason.c_str());
+  std::fprintf(stderr, "%s\n", reason.c_str());
+  platform::ShowMessageBox("Ravelin", reason, platform::MessageKind::Error);
+  APP_SHUTDOWN();
+  std::exit(1);
+}
+}  // namespace
+
+[[noreturn]] void RunProgram(int argc, char** argv, void (*settingsApply)(AppSettings&),
+                             void (*mainRoutine)(), const FunctionNameEntry* functionTable) {
+  RuntimeState& rt = Runtime();
+  rt.commandLine = platform::JoinCommandLine(argc, argv).c_str();
+  rt.functionTable = functionTable;
+  settingsApply(rt.settings);
+  APP_STARTUP(1, rt.settings.appName);
+  if (!rt.renderer || !rt.renderer->initialised) FailStartup();
+  ErrorState& errors = Errors();
+  errors.errorCode = 0;
+  errors.errorLine = 0;
+  errors.currentLine = 0;
+  mainRoutine();
+  APP_END();
+}
+
+}  // namespace ravelin
+
+void APP_STARTUP(int showState, const RtString& appName) {
+  using namespace ravelin;
+  RuntimeState& rt = Runtime();
+  const AppSettings& settings = rt.settings;
+  platform::RemoveFile(LogPath());
+  rt.running = true;
+  TIMER_INIT();
+  LOG_APPEND("Init GFX");
+
+  rt.renderer = std::make_unique<OpenGLDirirari>();
+  if (!rt.renderer->Init(settings.screenWidth, settings.screenHeight, 0, settings.frameRate,
+                         settings.multisample != 0)) {
+    return;
+  }
+  rt.renderer->window()->SetTitle(appName.data());
+  rt.windowTitle = appName;
+
+  steps::SeedRandomGenerator(static_cast<long long>(TIMER_MS()));
+  steps::CreateSessionState();
+  steps::CreateEngine3D();
+  rt.input = std::make_unique<InputState>();
+  steps::CreateSound();
+
+  if (settings.fullScreen != 0) {
+    rt.renderer->SetFullScreen();
+  } else {
+    rt.renderer->SetWindowed();
+  }
+  steps::InitialiseSound();
+
+  steps::CreateResolvers();
+  platform::ChangeDirectory(platform::ExecutableDirectory());
+
+  steps::ClearBackground();
+  ResetFrameClock();
+  rt.renderer->Present(nullptr);
+  rt.renderer->ResetViewport();
+  steps::LoadDefaultFont();
+
+  rt.paused = false;
+  ResetFrameClock();
+  if (showState == 0) rt.renderer->Hide();
+  steps::ApplyMouseMode();
+  LOG_APPEND("Init Finalized");
+}
+
+void APP_END() {
+  using namespace ravelin;
+  RuntimeState& rt = Runtime();
+  if (rt.settings.debugMode != 0) WriteEndRecord();
+  if (!rt.quitCallbackDone) {
+    // Set first: the callback may itself end the program.
+    rt.quitCallbackDone = true;
+    CALL_BY_NAME("RVL_ON_QUIT");
+  }
+  APP_SHUTDOWN();
+  std::exit(0);
+}
+
+void APP_END_AND_RUN(const RtString& command) {
+  CALL_BY_NAME("RVL_ON_QUIT");
+  APP_SHUTDOWN();
+  ravelin::platform::StartProcess(command.data());
+  std::exit(0);
+}
+
+void APP_SHUTDOWN() {
+  using namespace ravelin;
+  RuntimeState& rt = Runtime();
+  LOG_APPEND("Shut down RVL");
+  steps::StopMusic();
+  steps::CloseWorkerThreads();
+  steps::ShutdownSession();
+  platform::ChangeDirectory(platform::ExecutableDirectory());
+  rt.input.reset();
+  steps::ReleaseSound();
+  rt.renderer.reset();  // the context first, then its window
+  steps::ReleaseResolvers();
+  rt.running = false;
+}

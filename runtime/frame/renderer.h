@@ -1,0 +1,66 @@
+// The Renderer: owns the one window, its OpenGL context and frame pacing.
+#pragma once
+
+#include <memory>
+
+#include "platform/window.h"
+#include "ravelin.h"
+
+namespace ravelin {
+
+class OpenGLDirirari {
+ public:
+  OpenGLDirirari();
+  virtual ~OpenGLDirirari();
+  OpenGLDirirari(const OpenGLDirirari&) = delete;
+  OpenGLDirirari& operator=(const OpenGLDirirari&) = delete;
+
+  // Creates a captioned window (hidden until the end of start-up) and the GL
+  // context; colourBits 0 takes the desktop's depth. False on failure.
+  bool Init(int width, int height, int colourBits, int framesPerSecond, bool multisample);
+  bool SetFullScreen();  // false when no full-screen mode could be set
+  bool SetWindowed();
+  bool Hide();
+  void SetFrameRate(int framesPerSecond);  // 0 or below: one frame per 2 ms
+
+  // Drains the window's event queue, calling `callback` before each event.
+  bool PumpMessages(ProgramFunction callback);
+  // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
+  double Present(ProgramFunction callback);
+  void ResetViewport();  // the whole window, pixel coordinates, origin top left
+
+  platform::Window* window() const { return window_.get(); }
+
+  int screenWidth = 0;
+  int screenHeight = 0;
+  int colourBits = 0;
+  bool fullScreenActive = false;
+  bool multisample = false;
+  bool initialised = false;
+  bool contextAlive = false;  // textures may be deleted
+  double nextFrameTime = 0.0;
+  double frameInterval = 1000.0 / 60.0;
+
+ private:
+  bool CreateContextOn(platform::Window& window);
+  void SwitchToMultisampledSurface();
+  void WarnIfSoftwareRendering();
+
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<platform::GlContext> context_;
+};
+
+// Multisample samples asked for first; the request halves down to 1 on failure.
+constexpr int kMultisampleSamples = 4;
+
+// Frame interval in ms for a frame rate: 1000 / fps, or 2 ms for 0 and below.
+double FrameIntervalFor(int framesPerSecond);
+
+// The next frame deadline after `deadline` once the clock reads `now`: missed
+// slots are skipped, never caught up.
+double NextFrameDeadline(double deadline, double interval, double now);
+
+// Dispatches one window event the way the window procedure does.
+void HandleWindowEvent(const platform::Event& event);
+
+}  // namespace ravelin

@@ -1,0 +1,22 @@
+#include "frame/runtime_state.h"
+
+#include "frame/renderer.h"
+#include "input/input_state.h"
+
+namespace ravelin {
+
+RuntimeState& Runtime() {
+  static RuntimeState state;
+  return state;
+}
+
+ProgramFunction MessageCallback() {
+  RuntimeState& rt = Runtime();
+  if (rt.msgCallbackKnown < 0) {
+    rt.msgCallback = FUNCTION_FIND("RVL_WIN32_MSG");
+    rt.msgCallbackKnown = rt.msgCallback != nullptr ? 1 : 0;
+  }
+  return rt.msgCallback;
+}
+
+}  // namespace ravelin

@@ -1,0 +1,46 @@
+// The one process-wide state block: settings, subsystem objects, flags and
+// timers, from start-up to shutdown.
+#pragma once
+
+#include <memory>
+
+#include "ravelin.h"
+
+namespace ravelin {
+
+class OpenGLDirirari;
+class InputState;
+
+struct RuntimeState {
+  AppSettings settings;
+  RtString commandLine;  // the process command line, program path first
+  RtString windowTitle;  // appName; the pause marker is appended to it while paused
+
+  std::unique_ptr<OpenGLDirirari> renderer;  // owns the window and the GL context
+  std::unique_ptr<InputState> input;
+
+  bool running = false;
+  bool paused = false;
+  bool escapeQuits = true;
+  bool quitCallbackDone = false;
+  bool windowHiddenByDebugger = false;
+
+  // Timer source and frame times, in raw milliseconds.
+  bool usePerformanceCounter = false;
+  std::int64_t counterFrequency = 0;
+  double startTime = 0.0;
+  double frameTime = 0.0;
+  double previousFrameTime = 0.0;
+
+  const FunctionNameEntry* functionTable = nullptr;
+  // "RVL_WIN32_MSG", looked up once: -1 not yet, 0 absent, 1 present.
+  ProgramFunction msgCallback = nullptr;
+  int msgCallbackKnown = -1;
+};
+
+RuntimeState& Runtime();
+
+// The message callback, looked up by name the first time a frame needs it.
+ProgramFunction MessageCallback();
+
+}  // namespace ravelin

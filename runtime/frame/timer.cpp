@@ -1,0 +1,38 @@
+#include <cmath>
+
+#include "frame/renderer.h"
+#include "frame/runtime_state.h"
+#include "platform/platform.h"
+
+using ravelin::Runtime;
+
+void TIMER_INIT() {
+  ravelin::RuntimeState& rt = Runtime();
+  rt.usePerformanceCounter = false;
+  std::int64_t frequency = 0;
+  if (ravelin::platform::MonotonicFrequency(frequency) && frequency > 0) {
+    rt.counterFrequency = frequency;
+    rt.usePerformanceCounter = true;
+  }
+}
+
+double TIMER_RAW_MS() {
+  const ravelin::RuntimeState& rt = Runtime();
+  if (!rt.usePerformanceCounter) return static_cast<double>(ravelin::platform::TickCountMs());
+  // Whole seconds and the remainder apart: counts x 1000 would overflow a
+  // 64-bit integer after about 106 days of uptime on a nanosecond counter.
+  std::int64_t counts = ravelin::platform::MonotonicCounter();
+  std::int64_t seconds = counts / rt.counterFrequency;
+  std::int64_t rest = counts % rt.counterFrequency;
+  return static_cast<double>(seconds) * 1000.0 +
+         static_cast<double>(rest) * 1000.0 / static_cast<double>(rt.counterFrequency);
+}
+
+RtNumber TIMER_MS() { return TIMER_RAW_MS() - Runtime().startTime; }
+
+void WAIT_MS(RtNumber milliseconds) {
+  // Negative and NaN waits are 0; huge ones are capped rather than overflowing.
+  if (!(milliseconds > 0)) return;
+  double whole = std::trunc(std::fmin(milliseconds, 2147483647.0));
+  ravelin::platform::SleepMs(static_cast<int>(whole));
+}

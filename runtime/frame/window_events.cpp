@@ -1,0 +1,33 @@
+// What the window procedure does with each window event.
+#include "frame/renderer.h"
+#include "frame/runtime_state.h"
+
+namespace ravelin {
+
+namespace {
+void SetPaused(bool paused) {
+  RuntimeState& rt = Runtime();
+  // A program built for the debugger keeps running while the debugger has the focus.
+  if (rt.settings.debugMode != 0 || !rt.running || !rt.renderer || !rt.renderer->window()) return;
+  std::string title = rt.windowTitle.data();
+  rt.renderer->window()->SetTitle(paused ? title + " <pause>" : title);
+  rt.paused = paused;
+}
+}  // namespace
+
+void HandleWindowEvent(const platform::Event& event) {
+  switch (event.kind) {
+    case platform::EventKind::Close:
+      APP_END();
+    case platform::EventKind::FocusLost:
+      SetPaused(true);
+      break;
+    case platform::EventKind::FocusGained:
+      SetPaused(false);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace ravelin

@@ -1,0 +1,34 @@
+#include "platform/platform.h"
+
+#include <time.h>  // Required for: clock_gettime(), nanosleep()
+
+namespace ravelin::platform {
+
+bool MonotonicFrequency(std::int64_t& countsPerSecond) {
+  timespec probe{};
+  if (clock_gettime(CLOCK_MONOTONIC, &probe) != 0) return false;
+  countsPerSecond = 1000000000;
+  return true;
+}
+
+std::int64_t MonotonicCounter() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::uint32_t TickCountMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+void SleepMs(int milliseconds) {
+  if (milliseconds <= 0) return;
+  timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  timespec left{};
+  while (nanosleep(&wait, &left) != 0) wait = left;  // resume after a signal
+}
+
+}  // namespace ravelin::platform

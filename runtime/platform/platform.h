@@ -1,0 +1,57 @@
+// The platform layer: the only part of the runtime that talks to SDL, X11 or
+// POSIX. Everything above it asks for operations by what they do.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ravelin::platform {
+
+// ---- Clock (clock.cpp) ----
+// Frequency of the monotonic counter in counts per second; false when there is none.
+bool MonotonicFrequency(std::int64_t& countsPerSecond);
+std::int64_t MonotonicCounter();  // counts since an arbitrary origin
+std::uint32_t TickCountMs();      // coarse milliseconds, wraps after ~49.7 days
+void SleepMs(int milliseconds);   // negative counts sleep 0
+
+// ---- Paths and files (paths.cpp) ----
+std::string NativePath(std::string path);  // "\" turned into "/" before a system call
+std::string TempDirectory();               // $TMPDIR or /tmp, always ending in "/"
+std::string ExecutablePath();              // the running program's file
+std::string ExecutableDirectory();         // its folder, ending in "/"
+std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& path);
+bool RemoveFile(const std::string& path);  // false when absent or not removable
+// Appends bytes to a file, creating it; never follows a symbolic link.
+bool AppendToFile(const std::string& path, const char* bytes, std::size_t count);
+
+// ---- Debugger and console (debugger.cpp) ----
+// True when a tracer is attached, or RAVELIN_DEBUG_OUTPUT=1 asks for the output anyway.
+bool DebuggerAttached();
+void DebuggerOutput(const std::string& text);  // to standard error
+bool AttachConsole();  // the controlling terminal becomes standard input and output
+
+// ---- Dialogs (dialogs.cpp) ----
+// True when RAVELIN_NO_DIALOGS is set to a non-empty value other than "0".
+bool DialogsSuppressed();
+enum class MessageKind { Information, Warning, Error };
+// A modal message box; returns at once when dialogs are suppressed.
+void ShowMessageBox(const std::string& caption, const std::string& text, MessageKind kind);
+
+// ---- Processes (process.cpp) ----
+// Splits a command line into arguments: blanks separate, double quotes group.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+// Starts a program from a command line without a shell and without waiting.
+bool StartProcess(const std::string& commandLine);
+// The process's own command line rebuilt from argv (program path first).
+std::string JoinCommandLine(int argc, char** argv);
+
+// ---- Keyboard (keyboard.cpp) ----
+constexpr int kKeyCount = 256;
+// Fills state[key] with 0x80 for every key held down, 0 otherwise. Keys use
+// the classic scan-code numbering (1 = Escape, 56 = left Alt, 62 = F4).
+void ReadKeyboard(std::uint8_t state[kKeyCount]);
+
+}  // namespace ravelin::platform

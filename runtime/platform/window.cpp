@@ -1,0 +1,148 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+
+namespace ravelin::platform {
+
+namespace {
+SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
+std::string lastError;
+}  // namespace
+
+bool InitVideo() {
+  static const bool ok = [] {
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The runtime pauses itself on focus loss and never wants the desktop's
+    // screen saver or power saving to start while it runs.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      lastError = SDL_GetError();
+      return false;
+    }
+    return true;
+  }();
+  return ok;
+}
+
+std::string LastVideoError() { return lastError; }
+
+DisplayMode DesktopMode() {
+  DisplayMode result;
+  SDL_DisplayMode mode;
+  if (InitVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    result.width = mode.w;
+    result.height = mode.h;
+    result.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+  }
+  return result;
+}
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
+                                       const SurfaceRequest& surface) {
+  if (!InitVideo()) return nullptr;
+  int channel = surface.colourBits >= 24 || surface.colourBits <= 0 ? 8 : 5;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, surface.multisampleSamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, surface.multisampleSamples);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    lastError = SDL_GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<Window>(new Window(window));
+}
+
+Window::~Window() { SDL_DestroyWindow(Sdl(handle_)); }
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(Sdl(handle_), title.c_str()); }
+
+std::string Window::Title() const { return SDL_GetWindowTitle(Sdl(handle_)); }
+
+void Window::Show() { SDL_ShowWindow(Sdl(handle_)); }
+
+void Window::Hide() { SDL_HideWindow(Sdl(handle_)); }
+
+void Window::Raise() {
+  SDL_RaiseWindow(Sdl(handle_));
+  // Without a window manager nobody hands out the keyboard focus: take it.
+  SDL_SetWindowInputFocus(Sdl(handle_));
+}
+
+bool Window::HasInputFocus() const {
+  return (SDL_GetWindowFlags(Sdl(handle_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool Window::IsVisible() const {
+  return (SDL_GetWindowFlags(Sdl(handle_)) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void Window::ClientSize(int& width, int& height) const {
+  SDL_GetWindowSize(Sdl(handle_), &width, &height);
+}
+
+bool Window::EnterFullScreen(int width, int height) {
+  SDL_DisplayMode wanted{};
+  wanted.w = width;
+  wanted.h = height;
+  SDL_DisplayMode closest{};
+  int display = SDL_GetWindowDisplayIndex(Sdl(handle_));
+  if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &wanted, &closest) == nullptr) {
+    lastError = SDL_GetError();
+    return false;
+  }
+  if (SDL_SetWindowDisplayMode(Sdl(handle_), &closest) != 0 ||
+      SDL_SetWindowFullscreen(Sdl(handle_), SDL_WINDOW_FULLSCREEN) != 0) {
+    lastError = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void Window::LeaveFullScreen() { SDL_SetWindowFullscreen(Sdl(handle_), 0); }
+
+void Window::CentreOnDesktop() {
+  SDL_SetWindowPosition(Sdl(handle_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(Sdl(handle_)); }
+
+std::unique_ptr<GlContext> GlContext::Create(Window& window) {
+  SDL_GLContext context = SDL_GL_CreateContext(Sdl(window.Native()));
+  if (context == nullptr) {
+    lastError = SDL_GetError();
+    return nullptr;
+  }
+  return std::unique_ptr<GlContext>(new GlContext(context));
+}
+
+GlContext::~GlContext() { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(handle_)); }
+
+bool GlContext::MakeCurrent(Window& window) {
+  if (SDL_GL_MakeCurrent(Sdl(window.Native()), static_cast<SDL_GLContext>(handle_)) != 0) {
+    lastError = SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void* GlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+int CurrentMultisampleSamples() {
+  int buffers = 0;
+  int samples = 0;
+  if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) != 0 || buffers == 0) return 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  return samples;
+}
+
+}  // namespace ravelin::platform

@@ -1,0 +1,57 @@
+// A Ravelin program for the end-to-end lifecycle tests. It logs what the tests
+// need to see and changes its behaviour by command-line switches:
+//   --no-escape    ESCAPE_QUIT_SET 0
+//   --quit-ends    its RVL_ON_QUIT logs a line and calls APP_END again
+//   --fps N        frame rate
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ravelin.h"
+
+namespace {
+bool noEscape = false;
+bool quitEnds = false;
+int fps = 60;
+
+void OnQuit() {
+  LOG_APPEND("RVL_ON_QUIT called");
+  if (quitEnds) APP_END();
+}
+
+const FunctionNameEntry kTable[] = {{OnQuit, "RVL_ON_QUIT"}, {nullptr, nullptr}};
+
+void Settings(AppSettings& settings) {
+  settings.appName = "lifecycle_probe";
+  settings.screenWidth = 320;
+  settings.screenHeight = 240;
+  settings.frameRate = fps;
+}
+
+void Main() {
+  RtNumber startMs = TIMER_MS();
+  char cwd[4096] = {};
+  if (getcwd(cwd, sizeof cwd) == nullptr) cwd[0] = '\0';
+  LOG_APPEND(RtString("timer at start ") + startMs);
+  LOG_APPEND(RtString("cwd ") + cwd);
+  LOG_APPEND(RtString("error code at start ") + ravelin::Errors().errorCode);
+  if (noEscape) ESCAPE_QUIT_SET(0);
+  for (long frame = 0;; ++frame) {
+    std::printf("frame %ld\n", frame);
+    std::fflush(stdout);
+    FRAME_SHOW();
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-escape") == 0) noEscape = true;
+    if (std::strcmp(argv[i], "--quit-ends") == 0) quitEnds = true;
+    if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::atoi(argv[++i]);
+  }
+  ravelin::RunProgram(argc, argv, Settings, Main, kTable);
+}

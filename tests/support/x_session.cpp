@@ -1,0 +1,48 @@
+#include "support/x_session.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "support/child_process.h"
+
+namespace ravelin::testing {
+
+bool HaveDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && display[0] != '\0';
+}
+
+std::string FindWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        std::istringstream ids(RunCommand("xdotool search --onlyvisible --name '^" + title + "' 2>/dev/null"));
+        std::string id;
+        while (ids >> id) found = id;
+        return !found.empty();
+      },
+      timeout);
+  return found;
+}
+
+std::string WindowTitle(const std::string& windowId) {
+  std::string title = RunCommand("xdotool getwindowname " + windowId + " 2>/dev/null");
+  while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+  return title;
+}
+
+void FocusWindow(const std::string& windowId) {
+  RunCommand("xdotool windowfocus --sync " + windowId + " 2>/dev/null");
+}
+
+void HoldKeys(const std::string& keys, int milliseconds) {
+  std::ostringstream command;
+  command << "xdotool keydown " << keys << " sleep " << milliseconds / 1000.0 << " keyup " << keys;
+  RunCommand(command.str());
+}
+
+void CloseWindow(const std::string& windowId) {
+  RunCommand(TestBinaryDirectory() + "/xwin close " + windowId);
+}
+
+}  // namespace ravelin::testing

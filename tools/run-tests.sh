@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a normal and a sanitizer configuration and
+# runs the whole test suite on both, inside a private X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$jobs"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON -DRAVELIN_BUILD_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+
+# Windows, focus and input events belong to the tests alone: always a private
+# X server, never the user's desktop.
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+export RAVELIN_NO_DIALOGS=1
+
+echo "== tests: normal build"
+"${xvfb[@]}" ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== tests: AddressSanitizer + UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+"${xvfb[@]}" ctest --test-dir build/asan --output-on-failure -j "$jobs"
