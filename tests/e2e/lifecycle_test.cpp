@@ -132,6 +132,7 @@ TEST_F(Lifecycle, LosingTheFocusPausesUntilItComesBack) {
   auto child = Launch(Probe(), "lifecycle_probe");
   ChildProcess::Options thief;
   thief.args = {ravelin::testing::TestBinaryDirectory() + "/xwin", "steal-focus", "1500"};
+  thief.outputFile = "/dev/null";
   ChildProcess stealer(thief);
   ASSERT_TRUE(ravelin::testing::WaitUntil(
       [&] { return ravelin::testing::WindowTitle(windowId_) == "lifecycle_probe <pause>"; }, 10s));

@@ -14,7 +14,8 @@ class Diagnostics : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked without re-running the test, so the child writes the log this test reads.
+    GTEST_FLAG_SET(death_test_style, "fast");
     ravelin::Runtime().functionTable = kTable;
   }
   void TearDown() override {
