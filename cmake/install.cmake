@@ -19,5 +19,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/ravelinConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/ravelinConfig.cmake ${CMAKE_BINARY_DIR}/ravelinConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ravelin)
 
+# The .pc file finds its prefix from where it lies, so an install with
+# `cmake --install --prefix` elsewhere stays usable.
+file(RELATIVE_PATH RAVELIN_PC_TO_PREFIX
+  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/ravelin.pc.in ${CMAKE_BINARY_DIR}/ravelin.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/ravelin.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
