@@ -1,5 +1,6 @@
 // The real programs, driven from outside with real X input events.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -27,16 +28,21 @@ class Lifecycle : public ::testing::Test {
     tempDir_ = ravelin::testing::MakeTempDirectory("e2e");
   }
 
-  // Starts a program from a folder that is not its own and waits for its window.
-  std::unique_ptr<ChildProcess> Launch(const std::string& program, const std::string& title,
-                                       std::vector<std::string> extraArgs = {}) {
+  // Starts a program from a folder that is not its own.
+  std::unique_ptr<ChildProcess> Start(const std::string& program, std::vector<std::string> extraArgs) {
     ChildProcess::Options options;
     options.args = {program};
     options.args.insert(options.args.end(), extraArgs.begin(), extraArgs.end());
     options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}};
     options.workingDirectory = tempDir_;
     options.outputFile = tempDir_ + "/output.txt";
-    auto child = std::make_unique<ChildProcess>(options);
+    return std::make_unique<ChildProcess>(options);
+  }
+
+  // Starts a program and waits until its window is up and has the focus.
+  std::unique_ptr<ChildProcess> Launch(const std::string& program, const std::string& title,
+                                       std::vector<std::string> extraArgs = {}) {
+    auto child = Start(program, extraArgs);
     EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("Init Finalized"); }, kStartTimeout))
         << "start-up did not finish";
     windowId_ = ravelin::testing::FindWindow(title, kStartTimeout);
@@ -105,6 +111,14 @@ TEST_F(Lifecycle, QuitCallbackRunsOnceEvenWhenItEndsAgain) {
   ravelin::testing::HoldKeys("Escape", 300);
   ExpectCleanEnd(*child);
   EXPECT_EQ(Count(Log(), "RVL_ON_QUIT called"), 1u);
+}
+
+TEST_F(Lifecycle, EndAndRunStartsTheOtherProgramAfterShutdown) {
+  std::string marker = tempDir_ + "/started by the ending program";
+  auto child = Start(Probe(), {"--end-and-run", marker});
+  ExpectCleanEnd(*child);
+  EXPECT_EQ(Count(Log(), "RVL_ON_QUIT called"), 1u);
+  EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return access(marker.c_str(), F_OK) == 0; }, 10s));
 }
 
 TEST_F(Lifecycle, EachRunStartsAFreshLogFromItsOwnFolder) {

@@ -3,6 +3,7 @@
 //   --no-escape    ESCAPE_QUIT_SET 0
 //   --quit-ends    its RVL_ON_QUIT logs a line and calls APP_END again
 //   --fps N        frame rate
+//   --end-and-run F  ends at once through APP_END_AND_RUN, which touches file F
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace {
 bool noEscape = false;
 bool quitEnds = false;
 int fps = 60;
+std::string endAndRunFile;
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -39,6 +41,7 @@ void Main() {
   LOG_APPEND(RtString("cwd ") + cwd);
   LOG_APPEND(RtString("error code at start ") + ravelin::Errors().errorCode);
   if (noEscape) ESCAPE_QUIT_SET(0);
+  if (!endAndRunFile.empty()) APP_END_AND_RUN(RtString("/usr/bin/touch \"") + endAndRunFile.c_str() + "\"");
   for (long frame = 0;; ++frame) {
     std::printf("frame %ld\n", frame);
     std::fflush(stdout);
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--no-escape") == 0) noEscape = true;
     if (std::strcmp(argv[i], "--quit-ends") == 0) quitEnds = true;
     if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--end-and-run") == 0 && i + 1 < argc) endAndRunFile = argv[++i];
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }
