@@ -114,3 +114,26 @@ TEST_F(Window, HideLeavesTheWindowHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+int messagesSeen = 0;
+void OnMessage() { ++messagesSeen; }
+const FunctionNameEntry kMessageTable[] = {{OnMessage, "RVL_WIN32_MSG"}, {nullptr, nullptr}};
+
+TEST_F(Window, MessageCallbackSeesEachEventBeforeTheWindow) {
+  Start();
+  ravelin::Runtime().functionTable = kMessageTable;
+  messagesSeen = 0;
+  FRAME_SHOW();
+  // Real pointer motion over the window queues events for the next frames.
+  for (int step = 0; step < 5; ++step) {
+    ravelin::testing::RunCommand("xdotool mousemove " + std::to_string(600 + step * 7) + " " +
+                                 std::to_string(500 + step * 3));
+    FRAME_SHOW();
+  }
+  EXPECT_GT(messagesSeen, 0);
+  EXPECT_EQ(ravelin::Runtime().msgCallbackKnown, 1);
+}
+
+}  // namespace
