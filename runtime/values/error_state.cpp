@@ -1,0 +1,71 @@
+// The process-wide error state and the program's commands that read and set it.
+#include <cmath>
+#include <cstdio>
+
+#include "ravelin.h"
+
+namespace ravelin {
+
+namespace {
+constinit ErrorState processErrors;
+}  // namespace
+
+ErrorState& Errors() { return processErrors; }
+
+void RecordError(int code) {
+  processErrors.errorCode = code;
+  processErrors.errorLine = processErrors.currentLine;
+}
+
+void FatalError(int code) {
+  RecordError(code);
+  APP_END();
+}
+
+}  // namespace ravelin
+
+namespace {
+
+const char* ErrorWord(std::int32_t code) {
+  switch (code) {
+    case 0:
+      return "success";
+    case 3:
+      return "no such file";
+    case 7:
+      return "out of memory";
+    case 9:
+      return "out of bounds";
+    case 20:
+      return "out of data";
+    default:
+      return "unknown error";
+  }
+}
+
+// Truncates toward zero; NaN reads as 0 and values beyond 32 bits clamp.
+std::int32_t CodeFromNumber(RtNumber code) {
+  if (std::isnan(code)) return 0;
+  if (code >= 2147483647.0) return INT32_MAX;
+  if (code <= -2147483648.0) return INT32_MIN;
+  return static_cast<std::int32_t>(code);
+}
+
+}  // namespace
+
+RtString ERROR_TEXT() {
+  const std::int32_t code = ravelin::Errors().errorCode;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4d %s", static_cast<int>(code), ErrorWord(code));
+  return RtString(text);
+}
+
+RtNumber ERROR_SET(RtNumber code) {
+  ravelin::RecordError(CodeFromNumber(code));
+  return code;
+}
+
+RtNumber ERROR_CLEAR() {
+  ravelin::Errors().errorCode = 0;
+  return 0;
+}
