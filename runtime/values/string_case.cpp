@@ -1,0 +1,49 @@
+// Case conversion and trimming over the bytes of a string. Only ASCII letters
+// change case; bytes of the code page above 127 are left alone.
+#include "ravelin.h"
+
+namespace {
+
+// The string's own bytes for writing in place; a non-empty string already owns
+// a buffer larger than its length, so this never reallocates.
+char* Bytes(RtString& text) { return text.writableBuffer(text.length()); }
+
+}  // namespace
+
+void STR_UPPER_IN_PLACE(RtString& text) {
+  if (text.empty()) return;
+  char* bytes = Bytes(text);
+  for (std::uint32_t i = 0; i < text.length(); ++i) {
+    if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 32);
+  }
+}
+
+void STR_LOWER_IN_PLACE(RtString& text) {
+  if (text.empty()) return;
+  char* bytes = Bytes(text);
+  for (std::uint32_t i = 0; i < text.length(); ++i) {
+    if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<char>(bytes[i] + 32);
+  }
+}
+
+RtString STR_UPPER(const RtString& text) {
+  RtString copy(text);
+  STR_UPPER_IN_PLACE(copy);
+  return copy;
+}
+
+RtString STR_LOWER(const RtString& text) {
+  RtString copy(text);
+  STR_LOWER_IN_PLACE(copy);
+  return copy;
+}
+
+// Line ends, other control bytes and bytes of 128 and above (negative as signed
+// 8-bit values) all count as trailing noise.
+void STR_TRIM_CONTROL(RtString& text) {
+  if (text.empty()) return;
+  char* bytes = Bytes(text);
+  std::uint32_t end = text.length();
+  while (end > 0 && static_cast<signed char>(bytes[end - 1]) <= 31) bytes[--end] = '\0';
+  text.truncate(end);
+}
