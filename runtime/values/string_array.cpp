@@ -1,0 +1,114 @@
+// String arrays: heap storage of RtString elements, reset to empty on every redimension.
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "values/array_layout.h"
+
+namespace {
+
+constexpr std::int64_t kCapacityGranule = 64;
+
+RtString* AllocateStrings(std::int64_t capacity) {
+  if (capacity > INT32_MAX) ravelin::FatalError(7);
+  RtString* strings = new (std::nothrow) RtString[static_cast<std::size_t>(capacity)];
+  if (strings == nullptr) ravelin::FatalError(7);
+  return strings;
+}
+
+}  // namespace
+
+RtStringArray::RtStringArray(const RtStringArray& other) : ArrayShape() { *this = other; }
+
+RtStringArray::RtStringArray(RtStringArray&& other) noexcept
+    : ArrayShape(other), data_(other.data_), capacity_(other.capacity_) {
+  other.data_ = nullptr;
+  other.capacity_ = 0;
+  other.clearShape();
+}
+
+RtStringArray::~RtStringArray() { delete[] data_; }
+
+RtStringArray& RtStringArray::operator=(const RtStringArray& other) {
+  if (this == &other) return *this;
+  redim(other.dim1(), other.dim2(), other.dim3(), other.dim4());
+  const std::int64_t count = ElementCount(dim1(), dim2(), dim3(), dim4());
+  std::copy_n(other.data_, count, data_);
+  return *this;
+}
+
+RtStringArray& RtStringArray::operator=(RtStringArray&& other) noexcept {
+  if (this != &other) {
+    RtStringArray taken(std::move(other));
+    std::swap(data_, taken.data_);
+    std::swap(capacity_, taken.capacity_);
+    std::swap(static_cast<ArrayShape&>(*this), static_cast<ArrayShape&>(taken));
+  }
+  return *this;
+}
+
+// Old elements are destroyed before the new block is allocated.
+void RtStringArray::replaceStorage(std::int64_t capacity) {
+  delete[] data_;
+  data_ = nullptr;
+  capacity_ = 0;
+  clearShape();
+  data_ = AllocateStrings(capacity);
+  capacity_ = static_cast<std::int32_t>(capacity);
+}
+
+void RtStringArray::redim(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4) {
+  // Without a first extent there are no elements at all, whatever the others say.
+  if (d1 < 1) d1 = d2 = d3 = d4 = 0;
+  const std::int64_t capacity =
+      ravelin::RoundedCapacity(ElementCount(d1, d2, d3, d4), kCapacityGranule);
+  if (capacity_ < capacity || d1 == 0) {
+    replaceStorage(capacity);  // fresh elements are already empty
+  } else {
+    for (std::int32_t i = 0; i < capacity_; ++i) data_[i].clear();
+  }
+  setShape(d1, d2, d3, d4);
+}
+
+void RtStringArray::redimKeep(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4) {
+  if (d1 < 1) {
+    clearShape();  // the storage stays for a later redimension to reuse
+    return;
+  }
+  RtStringArray resized;
+  resized.redim(d1, d2, d3, d4);
+  if (data_ != nullptr) {
+    // The old elements are discarded afterwards, so their buffers can move.
+    ravelin::ForEachSharedElement(*this, resized, [&](std::int64_t from, std::int64_t to) {
+      resized.data_[to] = std::move(data_[from]);
+    });
+  }
+  *this = std::move(resized);
+}
+
+void RtStringArray::assign(std::initializer_list<RtString> values) {
+  redim(static_cast<std::int32_t>(std::min<std::size_t>(values.size(), INT32_MAX)));
+  std::copy_n(values.begin(), dim1(), data_);
+}
+
+// Appending grows the storage by half at a time, so splitting a long text into
+// many pieces does not move every element on each new one.
+void RtStringArray::append(const RtString& text) {
+  if (rank() > 1) ravelin::FatalError(8);
+  const std::int64_t count = std::int64_t{dim1()} + 1;
+  if (count > capacity_) {
+    const std::int64_t wanted = std::max(count, std::int64_t{capacity_} + capacity_ / 2);
+    std::int64_t capacity = ravelin::RoundedCapacity(wanted, kCapacityGranule);
+    if (capacity > INT32_MAX) capacity = ravelin::RoundedCapacity(count, kCapacityGranule);
+    RtString* grown = AllocateStrings(capacity);
+    // The text may be one of this array's elements: copy it before moving them.
+    grown[count - 1] = text;
+    std::move(data_, data_ + dim1(), grown);
+    delete[] data_;
+    data_ = grown;
+    capacity_ = static_cast<std::int32_t>(capacity);
+  } else {
+    data_[count - 1] = text;
+  }
+  setShape(static_cast<std::int32_t>(count), 0, 0, 0);
+}
