@@ -1,0 +1,377 @@
+// Ravelin: the one public header of the runtime.
+//
+// A program written against Ravelin includes this header, defines
+// SETTINGS_APPLY, APP_MAIN and APP_FUNCTION_TABLE, and links the libraries
+// `ravelin_main` (the process entry) and `ravelin`.
+//
+// Commands are plain functions with upper-case names. They do not throw:
+// failures come back as a result (0, -1, "" or a sentinel text) and in the
+// error state; errors a program cannot continue from end it through APP_END.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using RtNumber = double;   // the program's general number
+using RtInt = std::int32_t;
+
+// ===========================================================================
+// Values: strings, arrays, error state
+// ===========================================================================
+// @@VALUES-BEGIN@@
+#include <compare>
+#include <initializer_list>
+
+// Growable NUL-terminated byte string that owns its buffer. Every empty string
+// points at one shared static text, so creating and clearing never allocate.
+class RtString {
+ public:
+  static constexpr char sharedEmptyText[1] = {};  // the text every empty string points at
+
+  RtString() noexcept = default;                   // empty string, no allocation
+  RtString(const char* text);                      // copy of a NUL-terminated text; null is ""
+  RtString(const RtString& other);                 // copy by length, embedded NULs included
+  RtString(RtString&& other) noexcept;             // takes the buffer; other becomes empty
+  ~RtString();                                     // frees an owned buffer
+
+  RtString& operator=(const char* text);           // exact-size copy of a text (null reads as "")
+  RtString& operator=(const RtString& other);      // exact-size copy by length
+  RtString& operator=(RtString&& other) noexcept;  // takes the buffer; other becomes empty
+  void swap(RtString& other) noexcept;             // exchanges buffers, capacities and lengths
+
+  const char* data() const { return data_; }             // NUL-terminated bytes, never null
+  std::uint32_t capacity() const { return capacity_; }   // bytes owned; 0 on the shared empty text
+  std::uint32_t length() const { return length_; }       // bytes before the terminator
+  bool empty() const { return length_ == 0; }            // whether the length is 0
+
+  void reserve(std::uint32_t n, bool keep);  // room for n characters; keep=false drops the contents
+  char* writableBuffer(std::uint32_t n);     // room for n characters, contents kept, to write into
+  void remeasure();                          // length = bytes before the first NUL (after writing)
+  void truncate(std::int64_t n);             // length = n, NUL written there, if 0 <= n < capacity
+  void clear();                              // frees the buffer, back to the shared empty text
+
+  RtString& operator+=(const RtString& tail);  // appends the bytes of tail (by length)
+  RtString& operator+=(const char* tail);      // appends a NUL-terminated text
+  RtString& operator+=(RtNumber value);        // appends NumberToText(value)
+  RtString& operator+=(float value);           // appends NumberToText(value)
+  RtString& operator+=(RtInt value);           // appends IntToText(value)
+  RtString& operator+=(char) = delete;         // a char would append its code as a number
+
+ private:
+  bool ownsBuffer() const { return data_ != sharedEmptyText; }
+  void assignExact(const char* bytes, std::uint32_t count);
+  void append(const char* bytes, std::uint32_t count);
+
+  char* data_ = const_cast<char*>(sharedEmptyText);  // never written while shared
+  std::uint32_t capacity_ = 0;
+  std::uint32_t length_ = 0;
+};
+
+// Concatenation: a new string made of the left operand followed by the right one.
+RtString operator+(RtString left, const RtString& right);  // string + string
+RtString operator+(RtString left, const char* right);      // string + text
+RtString operator+(const char* left, const RtString& right);  // text + string
+RtString operator+(RtString left, RtNumber right);         // string + formatted number
+RtString operator+(RtNumber left, const RtString& right);  // formatted number + string
+RtString operator+(RtString left, float right);            // string + formatted float
+RtString operator+(float left, const RtString& right);     // formatted float + string
+RtString operator+(RtString left, RtInt right);            // string + formatted integer
+RtString operator+(RtInt left, const RtString& right);     // formatted integer + string
+RtString operator+(const RtString&, char) = delete;        // a char would append its code
+RtString operator+(char, const RtString&) = delete;        // a char would prepend its code
+
+// Raw three-way comparisons.
+int StringCompare(const RtString& a, const RtString& b);  // strcmp of the two texts
+int StringCompare(const RtString& a, const char* b);      // strcmp of the texts; null reads as ""
+int StringCompare(const RtString& a, RtInt b);            // sign of TextToInt(a) - b: -1, 0 or 1
+
+// Comparison operators; the reversed operand orders and != come from these.
+bool operator==(const RtString& a, const RtString& b);  // equal lengths and equal strcmp texts
+bool operator==(const RtString& a, const char* b);      // strcmp equality (null reads as "")
+bool operator==(const RtString& a, RtNumber b);         // TextToNumber(a) == b
+bool operator==(const RtString& a, float b);            // TextToNumber(a) == b as doubles
+bool operator==(const RtString& a, RtInt b);            // TextToInt(a) == b
+std::strong_ordering operator<=>(const RtString& a, const RtString& b);  // strcmp byte order
+std::strong_ordering operator<=>(const RtString& a, const char* b);      // strcmp byte order
+std::partial_ordering operator<=>(const RtString& a, RtNumber b);  // numeric, unordered with NaN
+std::partial_ordering operator<=>(const RtString& a, float b);     // numeric as doubles
+std::strong_ordering operator<=>(const RtString& a, RtInt b);      // numeric as 32-bit integers
+bool operator==(const RtString&, char) = delete;                   // would compare the char code
+std::strong_ordering operator<=>(const RtString&, char) = delete;  // would compare the char code
+
+// Conversions between text and numbers.
+RtString NumberToText(RtNumber value);       // 10 significant digits, e.g. "2.5", "1e+020"
+RtString NumberToText(float value);          // formats the float's exact value as a double
+RtString IntToText(RtInt value);             // decimal, '-' for negatives
+RtNumber TextToNumber(const RtString& text);  // leading number of the text (atof rules), else 0
+RtInt TextToInt(const RtString& text);        // leading integer (atoi rules, clamped), else 0
+
+// Case conversion of the ASCII letters; other bytes are kept.
+RtString STR_UPPER(const RtString& text);  // copy with 'a'..'z' turned to 'A'..'Z'
+RtString STR_LOWER(const RtString& text);  // copy with 'A'..'Z' turned to 'a'..'z'
+void STR_UPPER_IN_PLACE(RtString& text);   // turns 'a'..'z' into 'A'..'Z'
+void STR_LOWER_IN_PLACE(RtString& text);   // turns 'A'..'Z' into 'a'..'z'
+void STR_TRIM_CONTROL(RtString& text);     // drops trailing control bytes and bytes >= 128
+
+// Error state as seen by the program.
+RtString ERROR_TEXT();               // code and word, "%.4d %s", e.g. "0003 no such file"
+RtNumber ERROR_SET(RtNumber code);   // records code (truncated) at the current line; returns code
+RtNumber ERROR_CLEAR();              // resets the error code to 0; returns 0
+
+namespace ravelin {
+// The process-wide runtime error state.
+struct ErrorState {
+  std::int32_t errorCode = 0;    // last error code
+  std::int32_t errorLine = 0;    // line recorded with it
+  std::int32_t currentLine = 0;  // line the program is executing
+  std::int32_t sourceLine = 0;   // source line for the debugger's end record
+};
+ErrorState& Errors();                    // the one process-wide error state
+void RecordError(int code);              // errorCode = code, errorLine = currentLine
+[[noreturn]] void FatalError(int code);  // RecordError, then APP_END
+
+// Extents, strides and rank shared by every array kind (up to four dimensions).
+class ArrayShape {
+ public:
+  std::int32_t dim1() const { return dim1_; }          // first extent as requested
+  std::int32_t dim2() const { return dim2_; }          // second extent, 0 when unused
+  std::int32_t dim3() const { return dim3_; }          // third extent, 0 when unused
+  std::int32_t dim4() const { return dim4_; }          // fourth extent, 0 when unused
+  std::int32_t rank() const { return rank_; }          // last non-zero extent (1..4), 0 when none
+  std::int32_t count1() const { return count1_; }      // stride of the second index
+  std::int32_t count12() const { return count12_; }    // stride of the third index
+  std::int32_t count123() const { return count123_; }  // stride of the fourth index
+
+  // Elements that extents describe; beyond INT32_MAX when they do not fit a 32-bit count.
+  static std::int64_t ElementCount(std::int32_t d1, std::int32_t d2, std::int32_t d3,
+                                   std::int32_t d4);
+
+  // Element offset, or -1 when the indices lie outside the shape (a negative first
+  // index counts from the end).
+  std::int64_t offsetOf(std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4) const {
+    if (i1 < 0) i1 += dim1_;
+    if (i1 < 0 || i1 >= dim1_ || !IndexFits(i2, dim2_) || !IndexFits(i3, dim3_) ||
+        !IndexFits(i4, dim4_)) {
+      return -1;
+    }
+    return std::int64_t{i1} + std::int64_t{i2} * count1_ + std::int64_t{i3} * count12_ +
+           std::int64_t{i4} * count123_;
+  }
+
+ protected:
+  // Stores extents, strides and rank; the element count must fit in 32 bits.
+  void setShape(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4);
+  void clearShape() { *this = ArrayShape(); }  // no extents, rank 0
+
+ private:
+  static bool IndexFits(std::int32_t index, std::int32_t dim) {
+    return dim != 0 ? index >= 0 && index < dim : index == 0;
+  }
+
+  std::int32_t count1_ = 0;
+  std::int32_t count12_ = 0;
+  std::int32_t count123_ = 0;
+  std::int32_t dim1_ = 0;
+  std::int32_t dim2_ = 0;
+  std::int32_t dim3_ = 0;
+  std::int32_t dim4_ = 0;
+  std::int32_t rank_ = 0;
+};
+
+// Number array of up to four dimensions with a few elements stored inline.
+// InlineLimit is the largest capacity that still uses the inline block.
+template <typename T, int InlineSlots, int InlineLimit>
+class NumberArray : public ArrayShape {
+  static_assert(InlineLimit <= InlineSlots);
+
+ public:
+  NumberArray() noexcept = default;                  // no storage; any access is out of bounds
+  NumberArray(const NumberArray& other);             // same extents and elements
+  NumberArray(NumberArray&& other) noexcept;         // takes the storage; other has none after
+  ~NumberArray();                                    // frees a heap block
+  NumberArray& operator=(const NumberArray& other);  // redim to other's extents, copy elements
+  NumberArray& operator=(NumberArray&& other) noexcept;  // takes the storage; other has none after
+
+  // New extents with every element 0; d1 < 1 gives an empty array.
+  void redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  // New extents keeping each element whose index exists in both shapes.
+  void redimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void assign(std::initializer_list<T> values);      // redim(values.size()) and store them
+  void assign(const T* values, std::int64_t count);  // redim(count) and store values[0..count)
+
+  // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
+  T& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0, std::int32_t i4 = 0) {
+    return data_[checkedOffset(i1, i2, i3, i4)];
+  }
+  // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
+  const T& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
+                      std::int32_t i4 = 0) const {
+    return data_[checkedOffset(i1, i2, i3, i4)];
+  }
+
+  std::int32_t capacity() const { return capacity_; }          // elements the storage holds
+  const T* elements() const { return data_; }                  // the storage, null when none
+  bool usesInlineStorage() const { return data_ == inline_; }  // whether no heap block is used
+
+ private:
+  std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
+                             std::int32_t i4) const {
+    const std::int64_t offset = offsetOf(i1, i2, i3, i4);
+    if (offset < 0 || data_ == nullptr) FatalError(9);
+    return offset;
+  }
+  void releaseStorage() noexcept;
+  void takeStorage(NumberArray& other) noexcept;
+
+  T* data_ = nullptr;
+  alignas(8) T inline_[InlineSlots] = {};
+  std::int32_t capacity_ = 0;
+};
+
+// Both element types are compiled once, in the runtime library.
+extern template class NumberArray<RtNumber, 16, 16>;
+extern template class NumberArray<RtInt, 16, 8>;
+}  // namespace ravelin
+
+// Array of RtNumber elements; up to 16 elements live inside the record.
+class RtArray final : public ravelin::NumberArray<RtNumber, 16, 16> {
+ public:
+  using NumberArray::NumberArray;
+};
+
+// Array of RtInt elements; the record holds 16 of them, used while the capacity is at most 8.
+class RtIntArray final : public ravelin::NumberArray<RtInt, 16, 8> {
+ public:
+  using NumberArray::NumberArray;
+};
+
+// Array of RtString elements, always on the heap.
+class RtStringArray final : public ravelin::ArrayShape {
+ public:
+  RtStringArray() noexcept = default;                    // no storage; any access is out of bounds
+  RtStringArray(const RtStringArray& other);             // same extents and elements
+  RtStringArray(RtStringArray&& other) noexcept;         // takes the storage; other has none after
+  ~RtStringArray();                                      // destroys every element
+  RtStringArray& operator=(const RtStringArray& other);  // redim to other's extents, copy elements
+  RtStringArray& operator=(RtStringArray&& other) noexcept;  // takes the storage from other
+
+  // New extents with every element empty; d1 < 1 gives an empty array.
+  void redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  // New extents keeping each element whose index exists in both shapes.
+  void redimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void assign(std::initializer_list<RtString> values);  // redim(values.size()) and store them
+  // Adds a copy of text after the last element; only for one-dimensional arrays (else error 8).
+  void append(const RtString& text);
+
+  // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
+  RtString& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
+                       std::int32_t i4 = 0) {
+    return data_[checkedOffset(i1, i2, i3, i4)];
+  }
+  // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
+  const RtString& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
+                             std::int32_t i4 = 0) const {
+    return data_[checkedOffset(i1, i2, i3, i4)];
+  }
+
+  std::int32_t capacity() const { return capacity_; }  // elements the storage holds
+  const RtString* elements() const { return data_; }   // the storage, null when none
+
+ private:
+  std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
+                             std::int32_t i4) const {
+    const std::int64_t offset = offsetOf(i1, i2, i3, i4);
+    if (offset < 0 || data_ == nullptr) ravelin::FatalError(9);
+    return offset;
+  }
+  void replaceStorage(std::int64_t capacity);
+
+  RtString* data_ = nullptr;
+  std::int32_t capacity_ = 0;
+};
+
+// Extent of an array: which = 0, 1, 2 or 3 gives dim1..dim4, anything else 0.
+RtNumber ARRAY_BOUNDS(const RtArray& array, RtNumber which);
+RtNumber ARRAY_BOUNDS(const RtIntArray& array, RtNumber which);     // as for RtArray
+RtNumber ARRAY_BOUNDS(const RtStringArray& array, RtNumber which);  // as for RtArray
+// @@VALUES-END@@
+
+// ===========================================================================
+// Program contract
+// ===========================================================================
+
+// Compiled-in settings; the program's SETTINGS_APPLY fills them once.
+struct AppSettings {
+  RtString appName;              // becomes the window title
+  std::int32_t screenWidth = 640;   // client width in pixels
+  std::int32_t screenHeight = 480;  // client height in pixels
+  std::int32_t frameRate = 60;      // frames per second limit (0 or below: one frame per 2 ms)
+  std::int32_t fullScreen = 0;      // start in full-screen mode
+  std::int32_t multisample = 0;     // ask for a multisampled framebuffer
+  std::int32_t debugMode = 0;       // line tracking, end record in the log, no pause marker
+  std::int32_t captureMouse = 0;    // exclusive mouse with the system cursor hidden
+};
+
+// One entry of the program's function-name table; the table ends with {nullptr, nullptr}.
+using ProgramFunction = void (*)();
+struct FunctionNameEntry {
+  ProgramFunction function;
+  const char* name;
+};
+
+// Supplied by the program (the entry in `ravelin_main` calls them):
+void SETTINGS_APPLY(AppSettings& settings);           // fill the compiled-in settings
+void APP_MAIN();                                       // the program's main routine
+extern const FunctionNameEntry APP_FUNCTION_TABLE[];  // functions callable by name
+
+namespace ravelin {
+// Runs a whole program: stores the command line, applies the settings, starts
+// up, clears the error state and calls the main routine; never returns.
+[[noreturn]] void RunProgram(int argc, char** argv, void (*settingsApply)(AppSettings&),
+                             void (*mainRoutine)(), const FunctionNameEntry* functionTable);
+}  // namespace ravelin
+
+// ===========================================================================
+// Lifecycle
+// ===========================================================================
+
+// Creates the window and every subsystem; showState 0 starts with the window hidden.
+void APP_STARTUP(int showState, const RtString& appName);
+// Ends the program: "RVL_ON_QUIT" once, shutdown, exit code 0.
+[[noreturn]] void APP_END();
+// Ends the program like APP_END and starts the command line `command` as a new process.
+[[noreturn]] void APP_END_AND_RUN(const RtString& command);
+// Releases every subsystem in the fixed shutdown order (used by both end commands).
+void APP_SHUTDOWN();
+
+// ===========================================================================
+// Frame loop and timing
+// ===========================================================================
+
+void TIMER_INIT();                    // choose the timer source
+double TIMER_RAW_MS();                // milliseconds on the monotonic source
+RtNumber TIMER_MS();                  // milliseconds since the end of start-up
+void WAIT_MS(RtNumber milliseconds);  // sleep; negative values wait 0
+void FRAME_RATE_SET(RtNumber framesPerSecond);  // 0 or below: one frame per 2 ms
+void ESCAPE_QUIT_SET(RtNumber enabled);         // whether Escape ends the program
+void FRAME_SHOW();  // present, pump events, sample input, pace; may end the program
+
+// ===========================================================================
+// Diagnostics
+// ===========================================================================
+
+void LOG_APPEND(const RtString& text);   // one "\r\n"-ended line in <temp>/ErrorLog.txt
+void DEBUG_PRINT(const RtString& text);  // "TX" + text to an attached debugger
+void DEBUG_BREAK(RtInt line);            // breakpoint for an attached debugger
+void DEBUG_CONSOLE();                    // attach standard input and output to a console
+void SOURCE_LINE_SET(RtInt sourceLine, RtInt errorLine);  // the line being executed
+RtNumber ERROR_RAISE(RtNumber code);     // record a runtime error; returns code
+void ASSERTION_CHECK(RtInt value);       // non-zero ends the program with error 21
+ProgramFunction FUNCTION_FIND(const char* name);  // address from the function table, or null
+RtNumber CALL_BY_NAME(const RtString& name);      // 1 when a function was called, else 0
+
+// ===========================================================================
+// Files: virtual paths, memory files, resource pack
+// ===========================================================================
+// @@FILES-BEGIN@@
+// @@FILES-END@@
