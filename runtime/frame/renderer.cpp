@@ -59,6 +59,10 @@ double NextFrameDeadline(double deadline, double interval, double now) {
 OpenGLDirirari::OpenGLDirirari() { nextFrameTime = TIMER_RAW_MS(); }
 
 OpenGLDirirari::~OpenGLDirirari() {
+  if (contextAlive) {
+    sprites.FreeAll();
+    ClearBackground();
+  }
   contextAlive = false;
   context_.reset();
   window_.reset();
@@ -82,6 +86,7 @@ void OpenGLDirirari::SwitchToMultisampledSurface() {
     auto candidateContext = platform::GlContext::Create(*candidate);
     if (!candidateContext || !candidateContext->MakeCurrent(*candidate)) continue;
     // The old context and everything in it go: the new surface has its own.
+    sprites.FreeAll();
     contextAlive = false;
     context_ = std::move(candidateContext);
     window_ = std::move(candidate);
@@ -169,16 +174,6 @@ bool OpenGLDirirari::Hide() {
   window_->Hide();
   fullScreenActive = false;
   return true;
-}
-
-void OpenGLDirirari::ResetViewport() {
-  if (!contextAlive) return;
-  glViewport(0, 0, screenWidth, screenHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, screenWidth, screenHeight, 0.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {

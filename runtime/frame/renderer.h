@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "gfx2d/draw_state.h"
+#include "gfx2d/sprite_table.h"
 #include "platform/window.h"
 #include "ravelin.h"
 
@@ -27,7 +29,15 @@ class OpenGLDirirari {
   bool PumpMessages(ProgramFunction callback);
   // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
   double Present(ProgramFunction callback);
-  void ResetViewport();  // the whole window, pixel coordinates, origin top left
+  // Sets the 2D viewport (w or h of 0 or below: the whole window) and resets
+  // the whole 2D render state: projection, culling, alpha test, blending, filters.
+  void SetViewport(int x, int y, int w, int h);
+  void ResetViewport() { SetViewport(0, 0, 0, 0); }
+  // Binds a sprite's plain texture on unit 0; a negative or empty slot draws untextured.
+  void BindSprite(int slot);
+  // Frees background set 0 and clears the colour buffer.
+  void ClearBackground();
+  void DrawBackground();
 
   platform::Window* window() const { return window_.get(); }
 
@@ -40,6 +50,9 @@ class OpenGLDirirari {
   bool contextAlive = false;  // textures may be deleted
   double nextFrameTime = 0.0;
   double frameInterval = 1000.0 / 60.0;
+
+  SpriteTable sprites{contextAlive};
+  DrawState2D draw;
 
  private:
   bool CreateContextOn(platform::Window& window);

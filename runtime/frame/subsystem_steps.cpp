@@ -4,6 +4,7 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "gfx2d/gfx2d_access.h"
 
 namespace ravelin::steps {
 
@@ -15,10 +16,19 @@ void InitialiseSound() {}
 void CreateResolvers() {}
 
 void ClearBackground() {
-  if (Runtime().renderer && Runtime().renderer->contextAlive) glClear(GL_COLOR_BUFFER_BIT);
+  if (Runtime().renderer) Runtime().renderer->ClearBackground();
 }
 
-void LoadDefaultFont() {}
+void LoadDefaultFont() {
+  FONT_LOAD("", 0);  // the built-in font, whatever the files below hold
+  for (const char* name : {"smalfont.png", "smalfont.bmp"}) {
+    if (PictureFileExists(name)) {
+      FONT_LOAD(name, 0);
+      break;
+    }
+  }
+  FONT_SET(0);
+}
 void ApplyMouseMode() {}
 
 void MusicRestartCheck() {}
@@ -28,7 +38,9 @@ void PrepareNextFrame() {
   RuntimeState& rt = Runtime();
   if (!rt.renderer || !rt.renderer->contextAlive) return;
   glDisable(GL_BLEND);
+  rt.renderer->draw.globalAlpha = 1.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  rt.renderer->DrawBackground();
   rt.renderer->ResetViewport();
 }
 

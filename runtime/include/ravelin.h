@@ -371,6 +371,54 @@ ProgramFunction FUNCTION_FIND(const char* name);  // address from the function t
 RtNumber CALL_BY_NAME(const RtString& name);      // 1 when a function was called, else 0
 
 // ===========================================================================
+// 2D graphics: sprites, primitives, blending, text
+// ===========================================================================
+// Sprite slots are 0 … 65,503; colours are red + green * 256 + blue * 65,536.
+
+void SPRITE_LOAD(const RtString& file, RtInt sprite);            // load a BMP, PNG or JPEG into a slot (error 3 on failure)
+void SPRITE_LOAD_NORMALMAP(const RtString& file, RtInt sprite);  // load, turning the blue channel (a height) into a normal map
+void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtInt frameHeight);  // load an animation strip
+void SPRITE_SIZE(RtInt sprite, RtNumber& width, RtNumber& height);  // picture size; 0, 0 for an empty slot
+void SPRITE_SIZE(RtInt sprite, RtInt& width, RtInt& height);        // picture size; 0, 0 for an empty slot
+RtInt SPRITE_FREE_SLOT();                 // lowest empty sprite slot, or -1
+RtInt SPRITE_TEXTURE_ID(RtInt sprite);    // the slot's OpenGL texture name, 0 if none
+void TRANSPARENCY_SET(RtInt colour);      // colour key of later sprite and font loads (-1: none)
+void SMOOTHING_SET(RtNumber enabled);     // linear (non-zero) or nearest filtering of sprite draws
+RtInt SPRITE_COLLISION(RtInt sprite1, RtInt x1, RtInt y1, RtInt sprite2, RtInt x2, RtInt y2);  // 1 when opaque pixels overlap
+RtInt ANIM_COLLISION(RtInt sprite1, RtInt frame1, RtInt x1, RtInt y1, RtInt sprite2, RtInt frame2,
+                     RtInt x2, RtInt y2);  // as SPRITE_COLLISION for one animation frame of each
+
+void SPRITE_DRAW(RtInt sprite, RtInt x, RtInt y);                                  // top-left corner at x, y
+void SPRITE_STRETCH(RtInt sprite, RtInt x, RtInt y, RtInt width, RtInt height);    // into a rectangle; negative sizes mirror
+void SPRITE_ZOOM(RtInt sprite, RtInt x, RtInt y, RtNumber zoomX, RtNumber zoomY);  // scaled about its centre
+void SPRITE_DRAW_ROTATED(RtInt sprite, RtInt x, RtInt y, RtNumber angle);          // degrees, counter-clockwise, about its centre
+void SPRITE_ROTOZOOM(RtInt sprite, RtInt x, RtInt y, RtNumber angle, RtNumber zoom);  // rotated and scaled about its centre
+void ANIM_DRAW(RtInt sprite, RtInt frame, RtInt x, RtInt y);                       // one animation frame
+void ANIM_STRETCH(RtInt sprite, RtInt frame, RtInt x, RtInt y, RtInt width, RtInt height);  // one frame into a rectangle
+void ANIM_ROTOZOOM(RtInt sprite, RtInt frame, RtInt x, RtInt y, RtNumber angle, RtNumber zoom);  // one frame rotated and scaled
+void POLY_BEGIN(RtInt sprite, RtInt mode);  // start a polygon (sprite -1: untextured; mode 0 fan, else triangles)
+void POLY_VERTEX(RtNumber x, RtNumber y, RtNumber u, RtNumber v, RtInt colour);  // u, v in picture pixels from its top-left
+void POLY_END();                            // draw the collected vertices
+
+void ALPHA_MODE(RtNumber alpha);  // 0 opaque; > 0 additive; < 0 translucent; |alpha| is the global alpha
+void VIEWPORT(RtInt x, RtInt y, RtInt width, RtInt height);  // 2D viewport (0 size: whole window); resets render state
+void VIEWPORT_GET(RtNumber& x, RtNumber& y, RtNumber& width, RtNumber& height);  // the current viewport
+void VIEWPORT_GET(RtInt& x, RtInt& y, RtInt& width, RtInt& height);              // the current viewport
+void SCREEN_SIZE(RtNumber& width, RtNumber& height);  // drawing area in pixels
+void PIXEL_DRAW(RtInt x, RtInt y, RtInt colour);                       // one pixel
+void LINE_DRAW(RtInt x1, RtInt y1, RtInt x2, RtInt y2, RtInt colour);  // a line including both ends
+void RECT_FILL(RtInt x, RtInt y, RtInt width, RtInt height, RtInt colour);  // a filled rectangle
+RtInt PIXEL_GET(RtInt x, RtInt y);           // colour of a pixel of the frame being drawn
+void BACKGROUND_LOAD(const RtString& file);  // tiled background drawn every frame (error 3 clears it)
+
+void FONT_LOAD(const RtString& file, RtInt font);  // font 0 … 31 (clamped); built-in font on failure (error 3)
+void FONT_SET(RtInt font);                         // make a font current (clamped to 0 … 31)
+void FONT_SIZE(RtNumber& width, RtNumber& height); // cell size of the current font
+void FONT_SIZE(RtInt& width, RtInt& height);       // cell size of the current font
+void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y);  // text with the current font, top-left at x, y
+void TEXT_PRINT(RtNumber value, RtNumber x, RtNumber y);        // a number in the runtime's number format
+
+// ===========================================================================
 // Files: virtual paths, memory files, resource pack
 // ===========================================================================
 // @@FILES-BEGIN@@

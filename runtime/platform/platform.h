@@ -48,10 +48,41 @@ bool StartProcess(const std::string& commandLine);
 // The process's own command line rebuilt from argv (program path first).
 std::string JoinCommandLine(int argc, char** argv);
 
+// ---- Whole files (whole_file.cpp) ----
+// Reads a regular file of at most maxBytes bytes; false when missing, unreadable or larger.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
+bool IsRegularFile(const std::string& path);
+
 // ---- Keyboard (keyboard.cpp) ----
 constexpr int kKeyCount = 256;
 // Fills state[key] with 0x80 for every key held down, 0 otherwise. Keys use
 // the classic scan-code numbering (1 = Escape, 56 = left Alt, 62 = F4).
 void ReadKeyboard(std::uint8_t state[kKeyCount]);
+
+// ---- Reading and writing files for the virtual-file layer (files.cpp) ----
+// A regular file opened read-only; closed when destroyed. Folders, devices and
+// pipes are refused, so opening never blocks and a folder never reads as a file.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool open(const std::string& path);  // false when missing, unreadable or not a regular file
+  void close();
+  bool isOpen() const { return descriptor_ >= 0; }
+  std::uint64_t size() const { return size_; }  // byte size when opened
+  bool seek(std::uint64_t offset);               // from the start; false past the end
+  // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
+  std::size_t read(void* buffer, std::size_t count);
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+// Creates or replaces a file with the given bytes, never through a symbolic link;
+// on a failed write the partial file is removed.
+bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
 
 }  // namespace ravelin::platform

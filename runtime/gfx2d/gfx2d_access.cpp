@@ -1,0 +1,38 @@
+#include "gfx2d/gfx2d_access.h"
+
+#include "frame/runtime_state.h"
+#include "gfx2d/poly_state.h"
+#include "platform/platform.h"
+
+namespace ravelin {
+
+PolyState& CurrentPoly() {
+  static PolyState poly;
+  return poly;
+}
+
+OpenGLDirirari* DrawingRenderer() {
+  OpenGLDirirari* renderer = Runtime().renderer.get();
+  return renderer != nullptr && renderer->contextAlive ? renderer : nullptr;
+}
+
+bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kMaxPictureFile = 256u * 1024 * 1024;
+  if (name.length() == 0) return false;
+  return platform::ReadWholeFile(name.data(), bytes, kMaxPictureFile);
+}
+
+bool PictureFileExists(const RtString& name) {
+  return name.length() > 0 && platform::IsRegularFile(name.data());
+}
+
+void SetPrimitiveColour(const OpenGLDirirari& renderer, RtInt colour) {
+  colour &= 0xFFFFFF;
+  GLubyte alpha = colour == renderer.sprites.spriteKey
+                      ? 0
+                      : static_cast<GLubyte>(255.0f * renderer.draw.globalAlpha);
+  glColor4ub(static_cast<GLubyte>(colour & 0xFF), static_cast<GLubyte>(colour >> 8 & 0xFF),
+             static_cast<GLubyte>(colour >> 16 & 0xFF), alpha);
+}
+
+}  // namespace ravelin

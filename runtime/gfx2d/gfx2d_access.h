@@ -1,0 +1,25 @@
+// How the 2D commands reach the Renderer and their files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/renderer.h"
+
+namespace ravelin {
+
+// The Renderer while it can draw (context alive), else null: commands called
+// before start-up or after shutdown do nothing.
+OpenGLDirirari* DrawingRenderer();
+
+// Reads a picture file (disk, pack or memory file) whole; false when it
+// cannot be found or read.
+bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes);
+
+// Whether a picture file can be found (disk, pack or memory file).
+bool PictureFileExists(const RtString& name);
+
+// Colour integer to bytes; alpha 0 for the sprite colour key, else 255 x global alpha.
+void SetPrimitiveColour(const OpenGLDirirari& renderer, RtInt colour);
+
+}  // namespace ravelin

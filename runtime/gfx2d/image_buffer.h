@@ -1,0 +1,49 @@
+// Decoded pictures: 4 bytes a pixel (red, green, blue, alpha), rows from the top.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ravelin {
+
+struct ImageBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // kept between decodes; grows only for larger pictures
+
+  // Sizes the buffer for width x height and zero-fills it.
+  void Reset(int w, int h);
+  std::uint8_t* Pixel(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* Pixel(int x, int y) const {
+    return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+  }
+};
+
+constexpr std::int32_t kNoColourKey = -1;
+
+// Largest side and pixel count a decoder accepts; anything bigger is refused
+// before memory is allocated for it.
+constexpr int kMaxImageSide = 16384;
+constexpr std::int64_t kMaxImagePixels = 64ll * 1024 * 1024;
+
+// Each decoder checks the content, not the name; false leaves `out` unspecified.
+bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, ImageBuffer& out);
+bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
+               ImageBuffer& out);
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, ImageBuffer& out);
+
+// BMP, then PNG, then JPEG: the first decoder that accepts the content wins.
+bool DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
+                 std::int32_t colourKey, ImageBuffer& out);
+
+// A pixel whose colour equals the key becomes fully transparent black.
+inline void ApplyColourKey(std::uint8_t* rgba, std::int32_t colourKey) {
+  if (colourKey == kNoColourKey) return;
+  std::int32_t colour = rgba[0] + rgba[1] * 256 + rgba[2] * 65536;
+  if (colour == colourKey) rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+}
+
+}  // namespace ravelin

@@ -1,0 +1,17 @@
+#include "gfx2d/image_buffer.h"
+
+namespace ravelin {
+
+void ImageBuffer::Reset(int w, int h) {
+  width = w;
+  height = h;
+  pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+}
+
+bool DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
+                 std::int32_t colourKey, ImageBuffer& out) {
+  return DecodeBmp(bytes, colourKey, out) || DecodePng(bytes, name, colourKey, out) ||
+         DecodeJpeg(bytes, out);
+}
+
+}  // namespace ravelin

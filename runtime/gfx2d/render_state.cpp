@@ -1,0 +1,111 @@
+// The Renderer's 2D render state: viewport with its projection, texture
+// binding, and the background picture.
+#include "frame/gl_extensions.h"
+#include "frame/renderer.h"
+#include "gfx2d/poly_state.h"
+
+namespace ravelin {
+
+void OpenGLDirirari::SetViewport(int x, int y, int w, int h) {
+  if (!contextAlive) return;
+  if (w <= 0 || h <= 0) {
+    w = screenWidth;
+    h = screenHeight;
+  }
+  draw.viewportX = x;
+  draw.viewportY = y;
+  draw.viewportWidth = w;
+  draw.viewportHeight = h;
+  glViewport(x, screenHeight - h - y, w, h);  // y counts from the top
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.05f);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  for (GLenum off : {GL_FOG, GL_LINE_SMOOTH, GL_POINT_SMOOTH, GL_STENCIL_TEST, GL_NORMALIZE,
+                     GL_LIGHTING, GL_COLOR_MATERIAL, GL_DITHER, GL_POLYGON_SMOOTH,
+                     GL_POLYGON_OFFSET_POINT, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T}) {
+    glDisable(off);
+  }
+  glShadeModel(GL_FLAT);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+
+  sprites.smoothing = true;
+  BindSprite(-1);
+  glDisable(GL_BLEND);
+  draw.globalAlpha = 1.0f;
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void OpenGLDirirari::BindSprite(int slot) {
+  CurrentPoly().sprite = slot;
+  if (GlExtensions().glActiveTextureARB != nullptr) {
+    GlExtensions().glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    GlExtensions().glActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  const SpriteRecord* record = sprites.Record(slot);
+  if (record == nullptr) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, record->texture);
+  glEnable(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+void OpenGLDirirari::ClearBackground() {
+  BackgroundSet& set = draw.background;
+  if (contextAlive) {
+    for (GLuint& tile : set.tiles) {
+      if (tile != 0) glDeleteTextures(1, &tile);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  set = BackgroundSet{};
+}
+
+void OpenGLDirirari::DrawBackground() {
+  const BackgroundSet& set = draw.background;
+  if (!contextAlive || !set.loaded()) return;
+  glDisable(GL_ALPHA_TEST);
+  BindSprite(-1);
+  glEnable(GL_TEXTURE_2D);
+  glColor4f(1.0f, 1.0f, 1.0f, draw.globalAlpha);
+  const float size = static_cast<float>(set.tileSize);
+  for (int column = 0; column < set.columns; ++column) {
+    for (int row = 0; row < set.rows; ++row) {
+      GLuint tile = set.tiles[static_cast<std::size_t>(column * BackgroundSet::kMaxTiles + row)];
+      if (tile == 0) continue;
+      glBindTexture(GL_TEXTURE_2D, tile);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      float x = column * size, y = row * size;
+      // Tiles are stored flipped: v = 1 is the tile's top row.
+      glBegin(GL_QUADS);
+      glTexCoord2f(1.0f, 1.0f); glVertex2f(x + size, y);
+      glTexCoord2f(0.0f, 1.0f); glVertex2f(x, y);
+      glTexCoord2f(0.0f, 0.0f); glVertex2f(x, y + size);
+      glTexCoord2f(1.0f, 0.0f); glVertex2f(x + size, y + size);
+      glEnd();
+      GLint filter = sprites.smoothing ? GL_LINEAR : GL_NEAREST;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    }
+  }
+  glColor4f(1.0f, 1.0f, 1.0f, draw.globalAlpha);
+  BindSprite(-1);
+  glEnable(GL_ALPHA_TEST);
+}
+
+}  // namespace ravelin

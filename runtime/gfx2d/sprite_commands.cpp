@@ -1,0 +1,84 @@
+// Loading, querying and freeing sprite slots.
+#include "gfx2d/gfx2d_access.h"
+
+using ravelin::DrawingRenderer;
+using ravelin::OpenGLDirirari;
+
+namespace ravelin {
+// Loads a file into any slot of the table, sprites and fonts alike; records
+// error 3 and leaves the slot empty on failure.
+bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool normalMap) {
+  Errors().errorCode = 0;
+  OpenGLDirirari* renderer = DrawingRenderer();
+  if (renderer == nullptr) return false;
+  std::vector<std::uint8_t> bytes;
+  bool ok = ReadPictureFile(file, bytes) &&
+            renderer->sprites.Load(slot, bytes, file.data(), colourKey, normalMap);
+  if (!ok) {
+    renderer->sprites.Free(slot);
+    RecordError(3);
+  }
+  return ok;
+}
+}  // namespace ravelin
+
+namespace {
+void LoadSprite(const RtString& file, RtInt sprite, bool normalMap) {
+  if (sprite < 0 || sprite >= ravelin::kFirstFontSlot) {
+    ravelin::RecordError(3);  // not a sprite slot: nothing can be loaded there
+    return;
+  }
+  OpenGLDirirari* renderer = DrawingRenderer();
+  ravelin::LoadSlot(sprite, file, renderer != nullptr ? renderer->sprites.spriteKey : 0, normalMap);
+}
+}  // namespace
+
+void SPRITE_LOAD(const RtString& file, RtInt sprite) { LoadSprite(file, sprite, false); }
+
+void SPRITE_LOAD_NORMALMAP(const RtString& file, RtInt sprite) { LoadSprite(file, sprite, true); }
+
+void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtInt frameHeight) {
+  LoadSprite(file, sprite, false);
+  OpenGLDirirari* renderer = DrawingRenderer();
+  ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
+  if (record != nullptr && record->width > 0) {
+    record->frameWidth = static_cast<std::int16_t>(frameWidth);
+    record->frameHeight = static_cast<std::int16_t>(frameHeight);
+  }
+}
+
+void SPRITE_SIZE(RtInt sprite, RtInt& width, RtInt& height) {
+  OpenGLDirirari* renderer = DrawingRenderer();
+  const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
+  width = record != nullptr ? record->width : 0;
+  height = record != nullptr ? record->height : 0;
+}
+
+void SPRITE_SIZE(RtInt sprite, RtNumber& width, RtNumber& height) {
+  RtInt w = 0, h = 0;
+  SPRITE_SIZE(sprite, w, h);
+  width = w;
+  height = h;
+}
+
+RtInt SPRITE_FREE_SLOT() {
+  OpenGLDirirari* renderer = DrawingRenderer();
+  return renderer != nullptr ? renderer->sprites.FirstFreeSprite() : -1;
+}
+
+RtInt SPRITE_TEXTURE_ID(RtInt sprite) {
+  OpenGLDirirari* renderer = DrawingRenderer();
+  const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
+  return record != nullptr ? static_cast<RtInt>(record->texture) : 0;
+}
+
+void TRANSPARENCY_SET(RtInt colour) {
+  if (OpenGLDirirari* renderer = DrawingRenderer()) {
+    renderer->sprites.spriteKey = colour;
+    renderer->sprites.fontKey = colour;
+  }
+}
+
+void SMOOTHING_SET(RtNumber enabled) {
+  if (OpenGLDirirari* renderer = DrawingRenderer()) renderer->sprites.smoothing = enabled != 0.0;
+}

@@ -1,0 +1,83 @@
+#include "gfx2d/sprite_table.h"
+
+#include "gfx2d/texture_prep.h"
+
+namespace ravelin {
+
+SpriteTable::SpriteTable(const bool& contextAlive)
+    : contextAlive_(contextAlive), records_(kSpriteSlots), alphaMasks_(kSpriteSlots) {}
+
+SpriteTable::~SpriteTable() = default;
+
+SpriteRecord* SpriteTable::Record(int slot) {
+  return slot >= 0 && slot < kSpriteSlots ? &records_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+const SpriteRecord* SpriteTable::Record(int slot) const {
+  return slot >= 0 && slot < kSpriteSlots ? &records_[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void SpriteTable::Free(int slot) {
+  SpriteRecord* r = Record(slot);
+  if (r == nullptr) return;
+  if (contextAlive_) {
+    if (r->texture != 0) glDeleteTextures(1, &r->texture);
+    if (r->mipTexture != 0) glDeleteTextures(1, &r->mipTexture);
+  }
+  r->texture = 0;
+  r->mipTexture = 0;
+  r->texWidth = -1;
+  r->texHeight = -1;
+  r->width = 0;
+  r->height = 0;
+  alphaMasks_[static_cast<std::size_t>(slot)].reset();
+}
+
+void SpriteTable::FreeAll() {
+  for (int slot = 0; slot < kSpriteSlots; ++slot) {
+    if (records_[static_cast<std::size_t>(slot)].texture != 0 || !records_[static_cast<std::size_t>(slot)].empty()) {
+      Free(slot);
+    }
+  }
+}
+
+bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std::string& name,
+                       std::int32_t colourKey, bool normalMap) {
+  Free(slot);
+  SpriteRecord* r = Record(slot);
+  if (r == nullptr || !DecodeImage(bytes, name, colourKey, decodeBuffer)) return false;
+  if (decodeBuffer.width <= 0 || decodeBuffer.height <= 0) return false;
+  const bool font = slot >= kFirstFontSlot;
+  UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
+  if (!UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_)) {
+    Free(slot);
+    return false;
+  }
+  r->texWidth = static_cast<std::int16_t>(TextureSide(decodeBuffer.width));
+  r->texHeight = static_cast<std::int16_t>(TextureSide(decodeBuffer.height));
+  r->width = static_cast<std::int16_t>(decodeBuffer.width);
+  r->height = static_cast<std::int16_t>(decodeBuffer.height);
+  return true;
+}
+
+int SpriteTable::FirstFreeSprite() const {
+  for (int slot = 0; slot < kFirstFontSlot; ++slot) {
+    if (records_[static_cast<std::size_t>(slot)].empty()) return slot;
+  }
+  return -1;
+}
+
+const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
+  SpriteRecord* r = Record(slot);
+  if (r == nullptr || r->texture == 0 || r->texWidth <= 0 || !contextAlive_) return nullptr;
+  auto& mask = alphaMasks_[static_cast<std::size_t>(slot)];
+  if (!mask) {
+    mask = std::make_unique<std::vector<std::uint8_t>>(static_cast<std::size_t>(r->texWidth) * r->texHeight);
+    glBindTexture(GL_TEXTURE_2D, r->texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask->data());
+  }
+  return mask.get();
+}
+
+}  // namespace ravelin

@@ -1,0 +1,77 @@
+// The sprite table: 65,536 slots of textures owned by the Renderer. Slots
+// 0 … 65,503 hold sprites; the last 32 hold the fonts.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gfx2d/image_buffer.h"
+
+namespace ravelin {
+
+constexpr int kSpriteSlots = 65536;
+constexpr int kFirstFontSlot = 65504;
+
+struct SpriteRecord {
+  GLuint texture = 0;     // plain texture; 0 = none
+  GLuint mipTexture = 0;  // mipmapped copy (sprite slots only)
+  std::int16_t texWidth = -1;
+  std::int16_t texHeight = -1;
+  std::int16_t width = 0;  // picture size; width 0 = slot empty
+  std::int16_t height = 0;
+  std::int16_t frameWidth = 0;  // animation frame size; 0 = not set
+  std::int16_t frameHeight = 0;
+
+  bool empty() const { return width == 0; }
+};
+
+// Where an upload puts its texture names, and how it treats the picture.
+struct UploadTarget {
+  GLuint* texture = nullptr;     // replaced (the old name is deleted)
+  GLuint* mipTexture = nullptr;  // null: no mipmapped copy
+  bool normalMap = false;
+  bool font = false;  // nearest filtering, no colour bleeding
+};
+
+// Uploads a rectangle of the picture (width or height 0: to the picture's
+// edge) as a power-of-two texture. False when nothing could be uploaded.
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive);
+
+class SpriteTable {
+ public:
+  explicit SpriteTable(const bool& contextAlive);
+  ~SpriteTable();
+
+  // The record of a slot, or null for an index outside the table.
+  SpriteRecord* Record(int slot);
+  const SpriteRecord* Record(int slot) const;
+
+  // Decodes the file's bytes into the slot (which is freed first); false
+  // leaves it empty.
+  bool Load(int slot, std::span<const std::uint8_t> bytes, const std::string& name,
+            std::int32_t colourKey, bool normalMap);
+  void Free(int slot);
+  void FreeAll();        // every texture, while the context still lives
+  int FirstFreeSprite() const;  // -1 when every sprite slot is taken
+  // The slot's alpha channel as stored in its texture (bottom row first),
+  // read back once and cached; null for an empty slot.
+  const std::vector<std::uint8_t>* AlphaMask(int slot);
+
+  std::int32_t spriteKey = 0x8000FF;  // colour key of sprite loads
+  std::int32_t fontKey = 0;           // colour key of font loads
+  bool smoothing = true;              // linear (true) or nearest filtering of draws
+  ImageBuffer decodeBuffer;           // reused by every decode
+
+ private:
+  const bool& contextAlive_;
+  std::vector<SpriteRecord> records_;
+  std::vector<std::unique_ptr<std::vector<std::uint8_t>>> alphaMasks_;
+};
+
+}  // namespace ravelin
