@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "runtime_fixture.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime_fixture.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 

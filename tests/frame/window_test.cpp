@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "frame/gl_extensions.h"
-#include "runtime_fixture.h"
+#include "support/runtime_fixture.h"
 
 namespace {
 
