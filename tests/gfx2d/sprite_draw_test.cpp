@@ -1,0 +1,168 @@
+#include "frame/runtime_state.h"
+#include "picture_files.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using ravelin::testing::WriteBmp;
+
+constexpr RtInt kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+
+class Sprites : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    Start(60, false, 320, 240);
+    SMOOTHING_SET(0);  // exact texels: nearest filtering
+  }
+  std::string Solid(const std::string& name, int w, int h, RtInt colour) {
+    return WriteBmp(tempDir_ + "/" + name, w, h, [=](int, int) { return colour; });
+  }
+  const ravelin::SpriteRecord& Record(int slot) { return *ravelin::Runtime().renderer->sprites.Record(slot); }
+};
+
+TEST_F(Sprites, TexturesArePowersOfTwoOfAtLeastTwo) {
+  struct Case {
+    int w, h, texW, texH;
+  };
+  for (Case c : {Case{1, 1, 2, 2}, Case{300, 200, 512, 256}, Case{256, 256, 256, 256}, Case{3, 130, 4, 256}}) {
+    SPRITE_LOAD(Solid("p.bmp", c.w, c.h, kBlue).c_str(), 7);
+    EXPECT_EQ(Record(7).texWidth, c.texW) << c.w;
+    EXPECT_EQ(Record(7).texHeight, c.texH) << c.h;
+    RtInt w = 0, h = 0;
+    SPRITE_SIZE(7, w, h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_NE(SPRITE_TEXTURE_ID(7), 0);
+  }
+}
+
+TEST_F(Sprites, FailedLoadsLeaveTheSlotEmptyWithErrorThree) {
+  std::string picture = Solid("p.bmp", 4, 4, kBlue);
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 0);
+  SPRITE_LOAD(picture.c_str(), 0);
+  SPRITE_LOAD(picture.c_str(), 1);
+  EXPECT_EQ(ravelin::Errors().errorCode, 0);
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 2);
+  std::string garbage = tempDir_ + "/garbage.png";
+  std::FILE* f = std::fopen(garbage.c_str(), "wb");
+  std::fputs("\x89PNG not really", f);
+  std::fclose(f);
+  for (const std::string& bad : {tempDir_ + "/missing.png", garbage}) {
+    SPRITE_LOAD(bad.c_str(), 0);
+    EXPECT_EQ(ravelin::Errors().errorCode, 3) << bad;
+    RtNumber w = -1, h = -1;
+    SPRITE_SIZE(0, w, h);
+    EXPECT_EQ(w, 0.0);
+    EXPECT_EQ(h, 0.0);
+    EXPECT_EQ(SPRITE_TEXTURE_ID(0), 0);
+  }
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 0);
+  // Slots outside the sprite range are refused, never written.
+  SPRITE_LOAD(picture.c_str(), -1);
+  EXPECT_EQ(ravelin::Errors().errorCode, 3);
+  SPRITE_LOAD(picture.c_str(), 70000);
+  EXPECT_EQ(ravelin::Errors().errorCode, 3);
+}
+
+TEST_F(Sprites, DrawCoversExactlyThePictureRectangle) {
+  SPRITE_LOAD(Solid("p.bmp", 100, 50, kBlue).c_str(), 0);
+  SPRITE_DRAW(0, 10, 20);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 20, 109, 69}));
+  EXPECT_EQ(PixelAt(10, 20), kBlue);
+  EXPECT_EQ(PixelAt(109, 69), kBlue);
+}
+
+TEST_F(Sprites, StretchWithNegativeSizesMirrors) {
+  // Left half red, right half green.
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/halves.bmp", 20, 10, [](int x, int) { return x < 10 ? kRed : kGreen; }).c_str(), 0);
+  SPRITE_STRETCH(0, 150, 10, -100, 50);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{50, 10, 149, 59}));
+  EXPECT_EQ(PixelAt(55, 30), kGreen) << "mirrored left to right";
+  EXPECT_EQ(PixelAt(145, 30), kRed);
+
+  VIEWPORT(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SMOOTHING_SET(0);
+  // Top half blue, bottom half white, turned by 180 degrees.
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/tb.bmp", 20, 10, [](int, int y) { return y < 5 ? kBlue : kWhite; }).c_str(), 1);
+  SPRITE_STRETCH(1, 120, 110, -100, -100);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{20, 10, 119, 109}));
+  EXPECT_EQ(PixelAt(25, 15), kWhite);
+  EXPECT_EQ(PixelAt(25, 105), kBlue);
+}
+
+TEST_F(Sprites, ZoomScalesAboutTheCentre) {
+  SPRITE_LOAD(Solid("p.bmp", 64, 64, kBlue).c_str(), 0);
+  SPRITE_ZOOM(0, 100, 100, 2.0, 2.0);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{68, 68, 195, 195}));
+}
+
+TEST_F(Sprites, RotationTurnsCounterClockwiseAboutTheRoundedDownCentre) {
+  // 41 x 21 picture, red in its top-left corner: the centre (20, 10) is rounded down.
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/r.bmp", 41, 21, [](int x, int y) { return x < 5 && y < 5 ? kRed : kBlue; }).c_str(), 0);
+  SPRITE_DRAW_ROTATED(0, 100, 100, 90.0);
+  std::array<int, 4> box = BoundingBox();
+  // A quarter turn about (120, 110): 21 wide and 41 tall around that point.
+  EXPECT_EQ(box[2] - box[0] + 1, 21);
+  EXPECT_EQ(box[3] - box[1] + 1, 41);
+  EXPECT_NEAR((box[0] + box[2] + 1) / 2.0, 120.0, 1.0);
+  EXPECT_NEAR((box[1] + box[3] + 1) / 2.0, 110.0, 1.0);
+  // Counter-clockwise on screen: the top-left corner ends at the bottom-left.
+  EXPECT_EQ(PixelAt(box[0] + 1, box[3] - 1), kRed);
+  EXPECT_EQ(PixelAt(box[0] + 1, box[1] + 1), kBlue);
+}
+
+TEST_F(Sprites, AnimationFramesReadLeftToRightTopToBottom) {
+  // 256 x 128 strip of 64 x 64 frames, each frame its own colour.
+  auto colourOf = [](int column, int row) { return 0x100000 * (row + 1) + 0x20 * (column + 1); };
+  SPRITE_LOAD_ANIM(WriteBmp(tempDir_ + "/anim.bmp", 256, 128, [&](int x, int y) { return colourOf(x / 64, y / 64); }).c_str(),
+                   0, 64, 64);
+  ANIM_DRAW(0, 5, 10, 10);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 10, 73, 73}));
+  EXPECT_EQ(PixelAt(40, 40), colourOf(1, 1)) << "frame 5 is column 1 of row 1";
+
+  glClear(GL_COLOR_BUFFER_BIT);
+  SPRITE_LOAD(Solid("plain.bmp", 64, 64, kBlue).c_str(), 1);
+  ANIM_DRAW(1, 0, 10, 10);
+  EXPECT_EQ(BoundingBox()[2], -1) << "no frame size: nothing is drawn";
+}
+
+TEST_F(Sprites, PolyVertexInTheKeyColourVanishes) {
+  POLY_BEGIN(-1, 0);
+  POLY_VERTEX(10, 10, 0, 0, kRed);
+  POLY_VERTEX(10, 60, 0, 0, kRed);
+  POLY_VERTEX(60, 60, 0, 0, kRed);
+  POLY_END();
+  EXPECT_EQ(PixelAt(20, 50), kRed);
+
+  glClear(GL_COLOR_BUFFER_BIT);
+  POLY_BEGIN(-1, 0);
+  for (auto [x, y] : {std::pair{10, 10}, {10, 60}, {60, 60}}) POLY_VERTEX(x, y, 0, 0, 0x8000FF);
+  POLY_END();
+  EXPECT_EQ(BoundingBox()[2], -1) << "the alpha test removes key-coloured vertices";
+}
+
+TEST_F(Sprites, CollisionNeedsOpaquePixelsOfBoth) {
+  SPRITE_LOAD(Solid("a.bmp", 10, 10, kBlue).c_str(), 0);
+  // Left half keyed out (transparent), right half opaque.
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/half.bmp", 10, 10, [](int x, int) { return x < 5 ? 0x8000FF : kGreen; }).c_str(), 1);
+  struct Case {
+    int x2, y2;
+    RtInt hit;
+    const char* what;
+  };
+  const Case cases[] = {
+      {-5, 3, 1, "the opaque half over the other sprite"},
+      {10, 0, 0, "touching along an edge"},
+      {5, 0, 0, "only the transparent half over the other sprite"},
+      {4, 0, 1, "one column of the opaque half over it"},
+      {50, 50, 0, "apart"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SPRITE_COLLISION(0, 0, 0, 1, c.x2, c.y2), c.hit) << c.what;
+  }
+  EXPECT_EQ(SPRITE_COLLISION(0, 0, 0, 99, 0, 0), 0) << "an empty slot never collides";
+}
+
+}  // namespace
