@@ -1,0 +1,12 @@
+#include <string_view>
+
+#include "files/resolver.h"
+#include "ravelin.h"
+
+bool RESOLVE(ravelin::files::Resolver& resolver, const RtString& name, bool keepInMemory,
+             RtString& resolvedName) {
+  ravelin::files::ResolveResult result =
+      resolver.resolve(std::string_view(name.data(), name.length()), keepInMemory);
+  resolvedName = result.name.c_str();
+  return result.found;
+}

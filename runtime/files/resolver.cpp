@@ -1,0 +1,107 @@
+#include "files/resolver.h"
+
+#include "files/memory_file_name.h"
+#include "files/pack_reader.h"
+#include "files/virtual_file.h"
+#include "platform/platform.h"
+
+namespace ravelin::files {
+namespace {
+
+std::string_view BareName(std::string_view name) {
+  std::size_t cut = name.find_last_of("/\\");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// "zur" + two letters from the entry's offset and size + the entry name, so
+// different entries of one name rarely share a temporary file.
+std::string TemporaryNameFor(const PackEntry& entry) {
+  std::string name = platform::TempDirectory() + "zur";
+  name += static_cast<char>('A' + static_cast<std::uint8_t>(entry.storedOffset) % 26);
+  name += static_cast<char>('A' + static_cast<std::uint8_t>(entry.storedSize) % 26);
+  return name + entry.name;
+}
+
+}  // namespace
+
+Resolver::Resolver(std::string packPath) : packPath_(std::move(packPath)) {}
+
+Resolver::~Resolver() { releaseLastResult(); }
+
+void Resolver::reset(std::string packPath) {
+  releaseLastResult();
+  packEnabled_ = true;
+  packPath_ = std::move(packPath);
+}
+
+void Resolver::releaseLastResult() {
+  if (memoryBlock_ != 0) ReleaseMemoryBlock(memoryBlock_);
+  memoryBlock_ = 0;
+  if (!tempName_.empty()) platform::RemoveFile(tempName_);
+  tempName_.clear();
+}
+
+ResolveResult Resolver::resolve(std::string_view name, bool keepInMemory) {
+  releaseLastResult();
+  // Names the layer cannot open are refused like a file that is nowhere.
+  if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string_view::npos) {
+    return {};
+  }
+  VirtualFile probe;
+  if (probe.open(name)) return {true, std::string(name)};
+  // A stale or foreign "mem://" name is not a file name to look for in the pack.
+  if (IsMemoryFileName(name) || !packEnabled_ || packPath_.empty()) {
+    return {false, std::string(name)};
+  }
+  return resolveFromPack(name, keepInMemory);
+}
+
+ResolveResult Resolver::resolveFromPack(std::string_view name, bool keepInMemory) {
+  VirtualFile carrier;
+  if (!carrier.open(packPath_)) return {false, std::string(name)};
+  PackTrailer trailer;
+  if (!ReadPackTrailer(carrier, trailer)) {
+    packEnabled_ = false;
+    return {false, std::string(name)};
+  }
+  PackEntry entry;
+  MemoryBlock bytes;
+  if (!FindPackEntry(carrier, trailer, BareName(name), entry) ||
+      !UnpackPackEntry(carrier, entry, bytes)) {
+    return {};
+  }
+  carrier.close();
+
+  if (keepInMemory) {
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    memoryBlock_ = RegisterMemoryBlock(std::move(bytes));
+    return {true, MemoryFileName(size, memoryBlock_)};
+  }
+  std::string tempName = TemporaryNameFor(entry);
+  if (!platform::WriteNewFile(tempName, bytes.data(), bytes.size())) return {};
+  tempName_ = tempName;
+  return {true, tempName};
+}
+
+Resolver& GeneralResolver() {
+  static Resolver resolver;
+  return resolver;
+}
+
+Resolver& PlayerResolver() {
+  static Resolver resolver;
+  return resolver;
+}
+
+void CreateResolvers(const std::string& packPath) {
+  const std::string carrier = platform::NativePath(packPath);
+  PlayerResolver().reset(carrier);
+  GeneralResolver().reset(carrier);
+}
+
+void ReleaseResolvers() {
+  PlayerResolver().reset({});
+  GeneralResolver().reset({});
+}
+
+}  // namespace ravelin::files

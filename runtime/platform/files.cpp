@@ -1,0 +1,77 @@
+#include <fcntl.h>     // Required for: open(), fcntl(), O_NOFOLLOW, O_NONBLOCK
+#include <sys/stat.h>  // Required for: fstat()
+#include <unistd.h>    // Required for: read(), write(), lseek(), close()
+
+#include <cerrno>
+
+#include "platform/platform.h"
+
+namespace ravelin::platform {
+
+InputFile::~InputFile() { close(); }
+
+bool InputFile::open(const std::string& path) {
+  close();
+  // O_NONBLOCK only for the open itself: a FIFO of the requested name must not
+  // hang the caller; it is refused below like any other non-regular file.
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
+  }
+  descriptor_ = fd;
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+void InputFile::close() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  size_ = 0;
+}
+
+bool InputFile::seek(std::uint64_t offset) {
+  if (descriptor_ < 0 || offset > size_) return false;
+  return lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::size_t InputFile::read(void* buffer, std::size_t count) {
+  if (descriptor_ < 0) return 0;
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(descriptor_, out + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
+  // Temporary files live in a shared folder: a planted symbolic link must not
+  // redirect the write.
+  const std::string native = NativePath(path);
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const auto* in = static_cast<const char*>(bytes);
+  bool ok = true;
+  while (count > 0) {
+    ssize_t n = ::write(fd, in, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    in += n;
+    count -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) unlink(native.c_str());
+  return ok;
+}
+
+}  // namespace ravelin::platform
