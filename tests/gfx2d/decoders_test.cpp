@@ -162,6 +162,24 @@ TEST_F(Decoders, JpegDecodesColourAndGreyAndRefusesGarbage) {
   EXPECT_FALSE(DecodeJpeg(garbage, image));
 }
 
+TEST_F(Decoders, ColourKeyClearsBmpAndRgbPngPixelsButNeverJpeg) {
+  constexpr std::int32_t kKey = 0x8000FF;  // red 255, blue 128
+  std::string dir = ravelin::testing::MakeTempDirectory("key");
+  std::string bmp = ravelin::testing::WriteBmp(dir + "/k.bmp", 2, 1, [](int x, int) { return x == 0 ? kKey : 0xFFFFFF; });
+  std::string png = ravelin::testing::MakePicture(dir, "k.png", "-size 2x1 xc:'rgb(255,0,128)' -define png:color-type=2");
+  std::string jpg = ravelin::testing::MakePicture(dir, "k.jpg", "-size 8x8 xc:'rgb(255,0,128)'");
+  ImageBuffer image;
+  ASSERT_TRUE(DecodeImage(Bytes(bmp), bmp, kKey, image));
+  EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.begin() + 8),
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 255}));
+  ASSERT_TRUE(DecodeImage(Bytes(png), png, kKey, image));
+  EXPECT_EQ(image.Pixel(0, 0)[3], 0);
+  ASSERT_TRUE(DecodeImage(Bytes(png), png, kNoColourKey, image));
+  EXPECT_EQ(image.Pixel(0, 0)[3], 255) << "no key, no transparency";
+  ASSERT_TRUE(DecodeImage(Bytes(jpg), jpg, kKey, image));
+  EXPECT_TRUE(AllOpaque(image));
+}
+
 TEST_F(Decoders, ContentDecidesTheDecoderNotTheName) {
   ImageBuffer image;
   // A PNG named .bmp and a JPEG named .png still load.
