@@ -114,6 +114,13 @@ TEST(PackTool, RefusesWhatTheReaderCouldNotUse) {
   ASSERT_EQ(RunTool("add " + Quote(dir / "media.pack") + " " + Quote(dir / "b/X.PNG")), 0);
   Resolver resolver(dir / "media.pack");
   EXPECT_EQ(ReadThroughResolver(resolver, "x.png"), TextBytes("2"));
+  // Its offsets count from the end, so it still reads after being appended to a program.
+  Bytes joined = MixedBytes(4321, 8);
+  const Bytes pack = ReadBytes(dir / "media.pack");
+  joined.insert(joined.end(), pack.begin(), pack.end());
+  WriteBytes(dir / "joined", joined);
+  resolver.reset(dir / "joined");
+  EXPECT_EQ(ReadThroughResolver(resolver, "x.png"), TextBytes("2"));
 }
 
 // Runs only inside a copy of this test program that carries a pack; the test
