@@ -2,7 +2,7 @@
 
 #include "frame/runtime_state.h"
 #include "gfx2d/poly_state.h"
-#include "platform/platform.h"
+#include "files/resolved_file.h"
 
 namespace ravelin {
 
@@ -17,14 +17,10 @@ OpenGLDirirari* DrawingRenderer() {
 }
 
 bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {
-  constexpr std::size_t kMaxPictureFile = 256u * 1024 * 1024;
-  if (name.length() == 0) return false;
-  return platform::ReadWholeFile(name.data(), bytes, kMaxPictureFile);
+  return files::ReadResolvedFile({name.data(), name.length()}, bytes);
 }
 
-bool PictureFileExists(const RtString& name) {
-  return name.length() > 0 && platform::IsRegularFile(name.data());
-}
+bool PictureFileExists(const RtString& name) { return files::ResolvedFileExists({name.data(), name.length()}); }
 
 void SetPrimitiveColour(const OpenGLDirirari& renderer, RtInt colour) {
   colour &= 0xFFFFFF;

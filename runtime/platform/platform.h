@@ -48,11 +48,6 @@ bool StartProcess(const std::string& commandLine);
 // The process's own command line rebuilt from argv (program path first).
 std::string JoinCommandLine(int argc, char** argv);
 
-// ---- Whole files (whole_file.cpp) ----
-// Reads a regular file of at most maxBytes bytes; false when missing, unreadable or larger.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
-bool IsRegularFile(const std::string& path);
-
 // ---- Keyboard (keyboard.cpp) ----
 constexpr int kKeyCount = 256;
 // Fills state[key] with 0x80 for every key held down, 0 otherwise. Keys use
