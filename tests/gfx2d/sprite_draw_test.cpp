@@ -1,3 +1,4 @@
+#include "files/memory_file_name.h"
 #include "frame/runtime_state.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
@@ -63,6 +64,21 @@ TEST_F(Sprites, FailedLoadsLeaveTheSlotEmptyWithErrorThree) {
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
   SPRITE_LOAD(picture.c_str(), 70000);
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
+}
+
+TEST_F(Sprites, PicturesLoadFromMemoryFiles) {
+  std::vector<std::uint8_t> bytes = ravelin::testing::Bytes(Solid("m.bmp", 5, 3, kBlue));
+  auto size = static_cast<std::uint32_t>(bytes.size());
+  ravelin::files::MemoryBlockId id = ravelin::files::RegisterMemoryBlock(std::move(bytes));
+  std::string name = ravelin::files::MemoryFileName(size, id);
+  SPRITE_LOAD(name.c_str(), 3);
+  RtInt w = 0, h = 0;
+  SPRITE_SIZE(3, w, h);
+  EXPECT_EQ(w, 5);
+  EXPECT_EQ(h, 3);
+  ravelin::files::ReleaseMemoryBlock(id);
+  SPRITE_LOAD(name.c_str(), 3);
+  EXPECT_EQ(ravelin::Errors().errorCode, 3) << "a released block is a missing file";
 }
 
 TEST_F(Sprites, DrawCoversExactlyThePictureRectangle) {
