@@ -295,6 +295,56 @@ RtNumber ARRAY_BOUNDS(const RtArray& array, RtNumber which);
 RtNumber ARRAY_BOUNDS(const RtIntArray& array, RtNumber which);     // as for RtArray
 RtNumber ARRAY_BOUNDS(const RtStringArray& array, RtNumber which);  // as for RtArray
 // @@VALUES-END@@
+// @@STRINGS-BEGIN@@
+// String functions; positions are 0-based, searches compare bytes exactly.
+RtString STR_MID(const RtString& text, RtInt start, RtInt count);  // count bytes from start (count < 0: to the end); "" when start is outside
+RtInt STR_FIND(const RtString& text, const RtString& search, RtInt start);  // first position >= start, or -1 (empty search: start)
+RtInt STR_FIND(const RtString& text, const char* search, RtInt start);      // as above; null reads as ""
+RtInt STR_FIND(const char* text, const RtString& search, RtInt start);      // as above; null reads as ""
+RtInt STR_FIND(const char* text, const char* search, RtInt start);          // as above; null reads as ""
+RtString STR_REPLACE(const RtString& text, const RtString& search, const RtString& replacement);  // every occurrence, left to right, inserted text never searched again
+RtInt STR_SPLIT(const RtString& text, RtStringArray& tokens, const RtString& delimiters);  // tokens between delimiter bytes, no empty ones; returns their count
+RtNumber STR_COMPARE_NOCASE(const RtString& a, const RtString& b);  // negative, 0 or positive, ASCII letters compared as lower case
+RtInt STR_FIND_FIRST_OF(const RtString& text, const RtString& set);      // position of the first byte that is in set, or -1
+RtInt STR_FIND_FIRST_NOT_OF(const RtString& text, const RtString& set);  // position of the first byte that is not in set, or -1
+RtInt STR_ASC(const RtString& text);  // first byte as 0..255; 0 for ""
+RtString STR_CHR(RtInt code);         // one byte, the low byte of code (also for 0)
+RtString NUM_FORMAT(RtNumber width, RtNumber decimals, RtNumber value);  // printf "%<width>.<decimals>f"; |width| up to 4096, decimals 0..4096; negative width aligns left
+RtInt NUM_TEXT_LENGTH(RtNumber value);  // NumberToText(value).length()
+RtInt NUM_TEXT_LENGTH(RtInt value);     // IntToText(value).length()
+
+// Math; angles are in degrees.
+RtNumber MATH_SIN(RtNumber degrees);           // sine
+RtNumber MATH_COS(RtNumber degrees);           // cosine
+RtNumber MATH_TAN(RtNumber degrees);           // tangent
+RtNumber MATH_ATAN2(RtNumber y, RtNumber x);   // angle of (x, y) in degrees, -180..180
+RtNumber MATH_ACOS(RtNumber x);                // arc cosine in degrees; x >= 1 gives 0, x <= -1 gives 180
+RtNumber MATH_SQRT(RtNumber x);                // square root
+RtNumber MATH_POW(RtNumber x, RtNumber y);     // x to the power y
+RtNumber MATH_FMOD(RtNumber x, RtNumber y);    // remainder of x / y with the sign of x; 0 when y is 0
+RtInt MATH_MOD(RtInt a, RtInt b);              // remainder of a / b with the sign of a; 0 when b is 0 (and for INT32_MIN, -1)
+RtNumber MATH_ABS(RtNumber x);                 // absolute value; 0 and NaN come back unchanged
+RtInt MATH_ABS(RtInt x);                       // absolute value; INT32_MIN stays INT32_MIN
+
+// Random numbers from one process-wide ISAAC generator, seeded from the timer at start-up.
+RtInt RANDOM_INT(RtInt n);     // 0..n inclusive (0 when n < 1); one generator round per call
+void RANDOM_SEED(RtInt seed);  // restarts the generator; a seed always gives the same sequence
+
+// Constant data: the program keeps each list as a static DataItem array in a DataBlock and makes it current with DATA_RESTORE.
+struct DataItem {
+  RtNumber number;   // the value of a number item
+  const char* text;  // the text of a text item; null for a number item
+};
+struct DataBlock {
+  const DataItem* items;  // the list, in reading order
+  RtInt count;            // items in the list
+  RtInt readIndex;        // next item to read
+};
+void DATA_RESTORE(DataBlock& block);  // makes block current and rewinds it to its first item
+RtString DATA_READ_STRING();  // next item: a text as it is, a number through NumberToText (error 20 when none is left)
+RtNumber DATA_READ_NUMBER();  // next item: a number as it is, a text through atof (error 20 when none is left)
+RtInt DATA_READ_INT();        // DATA_READ_NUMBER truncated toward zero, clamped to 32 bits (error 20 when none is left)
+// @@STRINGS-END@@
 
 // ===========================================================================
 // Program contract
@@ -417,6 +467,30 @@ void FONT_SIZE(RtNumber& width, RtNumber& height); // cell size of the current f
 void FONT_SIZE(RtInt& width, RtInt& height);       // cell size of the current font
 void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y);  // text with the current font, top-left at x, y
 void TEXT_PRINT(RtNumber value, RtNumber x, RtNumber y);        // a number in the runtime's number format
+
+// ===========================================================================
+// Input: keyboard, mouse, joysticks
+// ===========================================================================
+// Keys use the classic scan-code numbers (1 Escape, 28 Enter, 57 Space, 56 left Alt, 62 F4).
+
+RtInt KEY_STATE(RtInt key);  // 1 while the key is held (and the window is active), else 0
+void MOUSE_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2);  // position clamped to the window; buttons 0/1
+void MOUSE_STATE(RtNumber& x, RtNumber& y, RtNumber& button1, RtNumber& button2);  // as above, as numbers
+RtInt MOUSE_AXIS(RtInt axis);  // 0/1: this frame's x/y motion, 2: wheel (-1, 0, 1), 3-5: buttons 1-3
+void MOUSE_SET_POSITION(RtInt x, RtInt y);  // moves the virtual mouse (not the system cursor)
+void MOUSE_SHOW_CURSOR(RtInt shown);        // shown: absolute positions; hidden: relative motion
+RtNumber JOYSTICK_X(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_Y(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_Z(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_RX(RtInt joystick);  // rotation axis in -1 … 1
+RtNumber JOYSTICK_RY(RtInt joystick);  // rotation axis in -1 … 1
+RtNumber JOYSTICK_RZ(RtInt joystick);  // rotation axis in -1 … 1
+RtInt JOYSTICK_HAT_X(RtInt joystick);  // hat right 1, left -1, else 0
+RtInt JOYSTICK_HAT_Y(RtInt joystick);  // hat up -1, down 1, else 0
+void JOYSTICK_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2);  // joystick 0 as -1/0/1 and two buttons
+RtInt JOYSTICK_COUNT();                // always 1
+void JOYSTICK_SELECT(RtInt joystick);  // choose the current joystick (0 when out of range)
+void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y);  // force feedback, forces in -1 … 1
 
 // ===========================================================================
 // Files: virtual paths, memory files, resource pack
