@@ -1,0 +1,48 @@
+// Reading the program's constant data lists one item at a time.
+#include <cmath>
+#include <cstdlib>
+
+#include "ravelin.h"
+
+static_assert(sizeof(DataItem) == 16, "a data item is a number and a text pointer");
+
+namespace {
+
+DataBlock* currentBlock = nullptr;
+
+// The next item of the current block; none left ends the program with error 20.
+const DataItem& NextItem() {
+  DataBlock* block = currentBlock;
+  // A block whose index or count was corrupted reads as exhausted rather than out of bounds.
+  if (block == nullptr || block->items == nullptr || block->readIndex < 0 ||
+      block->readIndex >= block->count) {
+    ravelin::FatalError(20);
+  }
+  return block->items[block->readIndex++];
+}
+
+}  // namespace
+
+void DATA_RESTORE(DataBlock& block) {
+  currentBlock = &block;
+  block.readIndex = 0;
+}
+
+RtString DATA_READ_STRING() {
+  const DataItem& item = NextItem();
+  return item.text != nullptr ? RtString(item.text) : NumberToText(item.number);
+}
+
+RtNumber DATA_READ_NUMBER() {
+  const DataItem& item = NextItem();
+  return item.text != nullptr ? std::atof(item.text) : item.number;
+}
+
+// NaN reads as 0 and values beyond 32 bits clamp, instead of an undefined conversion.
+RtInt DATA_READ_INT() {
+  const RtNumber value = DATA_READ_NUMBER();
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0) return INT32_MAX;
+  if (value <= -2147483648.0) return INT32_MIN;
+  return static_cast<RtInt>(value);
+}
