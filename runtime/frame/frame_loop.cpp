@@ -19,18 +19,18 @@ constexpr int kEscape = 1;
 constexpr int kLeftAlt = 56;
 constexpr int kF4 = 62;
 
-bool WindowActive() {
-  RuntimeState& rt = Runtime();
-  return !rt.paused && rt.renderer && rt.renderer->window() && rt.renderer->window()->HasInputFocus();
-}
-
 void PollKeyboardForNewFrame() {
   RuntimeState& rt = Runtime();
   if (!rt.input) return;
-  rt.input->PollKeyboard(WindowActive());
+  rt.input->PollKeyboard(RuntimeWindowActive());
   rt.input->RaiseNewFrame();
 }
 }  // namespace
+
+bool RuntimeWindowActive() {
+  RuntimeState& rt = Runtime();
+  return !rt.paused && rt.renderer && rt.renderer->window() && rt.renderer->window()->HasInputFocus();
+}
 
 bool EscapePressed() {
   const RuntimeState& rt = Runtime();
@@ -44,6 +44,7 @@ bool AltF4Pressed() {
 
 void IdleStep() {
   RuntimeState& rt = Runtime();
+  if (rt.input) PollMouseClamped(*rt.input);
   steps::MusicRestartCheck();
   ProgramFunction callback = MessageCallback();
   if (rt.renderer) rt.renderer->PumpMessages(callback);

@@ -90,6 +90,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   } else {
     rt.renderer->SetWindowed();
   }
+  rt.input->Init(rt.renderer->window());
   steps::InitialiseSound();
 
   steps::CreateResolvers();

@@ -4,16 +4,19 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "files/resolver.h"
+#include "platform/platform.h"
 #include "gfx2d/gfx2d_access.h"
+#include "input/input_state.h"
 
 namespace ravelin::steps {
 
-void SeedRandomGenerator(long long) {}
+void SeedRandomGenerator(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
 void CreateSessionState() {}
 void CreateEngine3D() {}
 void CreateSound() {}
 void InitialiseSound() {}
-void CreateResolvers() {}
+void CreateResolvers() { files::CreateResolvers(platform::ExecutablePath()); }
 
 void ClearBackground() {
   if (Runtime().renderer) Runtime().renderer->ClearBackground();
@@ -29,7 +32,10 @@ void LoadDefaultFont() {
   }
   FONT_SET(0);
 }
-void ApplyMouseMode() {}
+void ApplyMouseMode() {
+  RuntimeState& rt = Runtime();
+  if (rt.input) rt.input->ApplyMouseMode(rt.settings.captureMouse != 0);
+}
 
 void MusicRestartCheck() {}
 void LeaveShadowMode() {}
@@ -48,6 +54,6 @@ void StopMusic() {}
 void CloseWorkerThreads() {}
 void ShutdownSession() {}
 void ReleaseSound() {}
-void ReleaseResolvers() {}
+void ReleaseResolvers() { files::ReleaseResolvers(); }
 
 }  // namespace ravelin::steps

@@ -1,6 +1,7 @@
 // What the window procedure does with each window event.
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "input/input_state.h"
 
 namespace ravelin {
 
@@ -24,6 +25,9 @@ void HandleWindowEvent(const platform::Event& event) {
       break;
     case platform::EventKind::FocusGained:
       SetPaused(false);
+      break;
+    case platform::EventKind::MouseWheel:
+      if (Runtime().input) Runtime().input->AddWheel(event.dy);
       break;
     default:
       break;

@@ -469,6 +469,30 @@ void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y);  // text with the
 void TEXT_PRINT(RtNumber value, RtNumber x, RtNumber y);        // a number in the runtime's number format
 
 // ===========================================================================
+// Input: keyboard, mouse, joysticks
+// ===========================================================================
+// Keys use the classic scan-code numbers (1 Escape, 28 Enter, 57 Space, 56 left Alt, 62 F4).
+
+RtInt KEY_STATE(RtInt key);  // 1 while the key is held (and the window is active), else 0
+void MOUSE_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2);  // position clamped to the window; buttons 0/1
+void MOUSE_STATE(RtNumber& x, RtNumber& y, RtNumber& button1, RtNumber& button2);  // as above, as numbers
+RtInt MOUSE_AXIS(RtInt axis);  // 0/1: this frame's x/y motion, 2: wheel (-1, 0, 1), 3-5: buttons 1-3
+void MOUSE_SET_POSITION(RtInt x, RtInt y);  // moves the virtual mouse (not the system cursor)
+void MOUSE_SHOW_CURSOR(RtInt shown);        // shown: absolute positions; hidden: relative motion
+RtNumber JOYSTICK_X(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_Y(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_Z(RtInt joystick);   // axis in -1 … 1
+RtNumber JOYSTICK_RX(RtInt joystick);  // rotation axis in -1 … 1
+RtNumber JOYSTICK_RY(RtInt joystick);  // rotation axis in -1 … 1
+RtNumber JOYSTICK_RZ(RtInt joystick);  // rotation axis in -1 … 1
+RtInt JOYSTICK_HAT_X(RtInt joystick);  // hat right 1, left -1, else 0
+RtInt JOYSTICK_HAT_Y(RtInt joystick);  // hat up -1, down 1, else 0
+void JOYSTICK_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2);  // joystick 0 as -1/0/1 and two buttons
+RtInt JOYSTICK_COUNT();                // always 1
+void JOYSTICK_SELECT(RtInt joystick);  // choose the current joystick (0 when out of range)
+void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y);  // force feedback, forces in -1 … 1
+
+// ===========================================================================
 // Files: virtual paths, memory files, resource pack
 // ===========================================================================
 // @@FILES-BEGIN@@

@@ -1,24 +1,75 @@
-// The input state object: the keyboard sampled once per frame.
+// The input object: keyboard, the virtual mouse and joysticks, sampled the
+// way the frame loop and the input commands expect.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "platform/input_devices.h"
 #include "platform/platform.h"
 
 namespace ravelin {
 
+struct MouseSample {
+  bool button1 = false;  // left
+  bool button2 = false;  // right
+  bool button3 = false;  // middle
+  int dx = 0, dy = 0;    // motion of the current frame
+  int wheel = 0;         // -1, 0 or 1 for the current frame
+};
+
 class InputState {
  public:
+  InputState();
+  ~InputState();
+
+  // Opens the joysticks and takes the mouse position; logs the devices it cannot have.
+  void Init(platform::Window* window);
+  // Captured: hidden cursor with relative motion ("No DX_Mouse" when refused);
+  // otherwise the arrow cursor on the virtual position.
+  void ApplyMouseMode(bool captureMouse);
+
   // Samples the keyboard; while the window is inactive no key reads as held.
   void PollKeyboard(bool windowActive);
-  bool KeyDown(int key) const { return key >= 0 && key < platform::kKeyCount && (keys_[key] & 0x80) != 0; }
+  bool KeyDown(int key) const {
+    return key >= 0 && key < platform::kKeyCount && (keys_[key] & 0x80) != 0;
+  }
+
   // Marks the start of a new frame, so the next mouse poll recomputes motion.
   void RaiseNewFrame() { newFrame_ = true; }
   bool newFrame() const { return newFrame_; }
+  // Buttons are read on every poll; motion once per frame, then repeated.
+  MouseSample PollMouse();
+  void AddWheel(int steps) { pendingWheel_ += steps; }
+  // Keeps the virtual position inside a width x height drawing area.
+  void ClampMouse(int width, int height);
+  // Hidden cursor: relative motion; shown cursor: absolute positions.
+  void ShowCursor(bool shown);
+  bool cursorShown() const { return systemCursor_; }
+  // Raises newFrame and polls: whether any of the three buttons is down.
+  bool AnyButton();
+
+  platform::JoystickReading ReadJoystick(int index);
+  bool Rumble(int index, int milliseconds, double x, double y);
+  int joystickCount() const;
+
+  int mouseX = 100;  // virtual mouse position in client pixels
+  int mouseY = 100;
+  int currentJoystick = 0;
 
  private:
+  platform::Window* window_ = nullptr;
   std::uint8_t keys_[platform::kKeyCount] = {};
   bool newFrame_ = true;
+  bool systemCursor_ = true;
+  int lastDX_ = 0, lastDY_ = 0, lastWheel_ = 0;
+  int pendingWheel_ = 0;
+  bool joysticksStarted_ = false;
+  std::array<std::unique_ptr<platform::Joystick>, platform::kMaxJoysticks> joysticks_;
 };
+
+// Polls the mouse and clamps the virtual position to the drawing area.
+MouseSample PollMouseClamped(InputState& input);
 
 }  // namespace ravelin

@@ -1,0 +1,54 @@
+// Mouse and joysticks as the input object needs them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ravelin::platform {
+
+class Window;
+
+// ---- Mouse (mouse.cpp) ----
+struct MouseReading {
+  int x = 0, y = 0;  // pointer position in the window's client pixels
+  bool left = false, right = false, middle = false;
+};
+MouseReading ReadMouse();
+// Motion reported since the last call while relative mode is on.
+void TakeRelativeMotion(int& dx, int& dy);
+// Relative mode hides the cursor and reports motion instead of positions; false when refused.
+bool SetRelativeMouse(bool on);
+void ShowCursor(bool shown);  // the standard arrow, or none
+void WarpMouse(Window& window, int x, int y);
+
+// ---- Joysticks (joystick.cpp) ----
+constexpr int kMaxJoysticks = 10;
+constexpr std::uint32_t kHatCentred = 0xFFFFFFFFu;
+
+struct JoystickReading {
+  std::int32_t axes[6] = {};        // X, Y, Z, Rx, Ry, Rz in -32768 … 32767
+  std::uint32_t pov = kHatCentred;  // first hat in hundredths of a degree, clockwise from up
+  std::uint8_t buttons[32] = {};    // non-zero = down
+};
+
+bool InitJoysticks();        // false when the joystick subsystem cannot start
+void ShutdownJoysticks();
+class Joystick {
+ public:
+  static std::unique_ptr<Joystick> Open(int index);  // null when there is no such joystick
+  ~Joystick();
+  Joystick(const Joystick&) = delete;
+  Joystick& operator=(const Joystick&) = delete;
+  JoystickReading Read();
+  std::string Name() const;
+  // Both motors at strength 0 … 1 for the given time.
+  bool Rumble(double strength, int milliseconds);
+
+ private:
+  explicit Joystick(void* handle) : handle_(handle) {}
+  void* handle_;
+};
+int JoystickCount();
+
+}  // namespace ravelin::platform

@@ -1,0 +1,66 @@
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "platform/input_devices.h"
+
+namespace ravelin::platform {
+
+namespace {
+SDL_Joystick* Sdl(void* handle) { return static_cast<SDL_Joystick*>(handle); }
+
+std::uint32_t HatToPov(Uint8 hat) {
+  switch (hat) {
+    case SDL_HAT_UP: return 0;
+    case SDL_HAT_RIGHTUP: return 4500;
+    case SDL_HAT_RIGHT: return 9000;
+    case SDL_HAT_RIGHTDOWN: return 13500;
+    case SDL_HAT_DOWN: return 18000;
+    case SDL_HAT_LEFTDOWN: return 22500;
+    case SDL_HAT_LEFT: return 27000;
+    case SDL_HAT_LEFTUP: return 31500;
+    default: return kHatCentred;
+  }
+}
+}  // namespace
+
+bool InitJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
+
+void ShutdownJoysticks() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+
+int JoystickCount() {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return 0;
+  return std::min(SDL_NumJoysticks(), kMaxJoysticks);
+}
+
+std::unique_ptr<Joystick> Joystick::Open(int index) {
+  if (index < 0 || index >= JoystickCount()) return nullptr;
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  return joystick != nullptr ? std::unique_ptr<Joystick>(new Joystick(joystick)) : nullptr;
+}
+
+Joystick::~Joystick() { SDL_JoystickClose(Sdl(handle_)); }
+
+JoystickReading Joystick::Read() {
+  JoystickReading reading;
+  SDL_JoystickUpdate();
+  SDL_Joystick* j = Sdl(handle_);
+  const int axes = std::min(SDL_JoystickNumAxes(j), 6);
+  for (int a = 0; a < axes; ++a) reading.axes[a] = SDL_JoystickGetAxis(j, a);
+  if (SDL_JoystickNumHats(j) > 0) reading.pov = HatToPov(SDL_JoystickGetHat(j, 0));
+  const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
+  for (int b = 0; b < buttons; ++b) reading.buttons[b] = SDL_JoystickGetButton(j, b) != 0 ? 0x80 : 0;
+  return reading;
+}
+
+std::string Joystick::Name() const {
+  const char* name = SDL_JoystickName(Sdl(handle_));
+  return name != nullptr ? name : "";
+}
+
+bool Joystick::Rumble(double strength, int milliseconds) {
+  auto level = static_cast<Uint16>(std::clamp(strength, 0.0, 1.0) * 0xFFFF);
+  return SDL_JoystickRumble(Sdl(handle_), level, level, static_cast<Uint32>(std::max(milliseconds, 0))) == 0;
+}
+
+}  // namespace ravelin::platform
