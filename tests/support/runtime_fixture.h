@@ -14,6 +14,7 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "input/input_state.h"
 #include "ravelin.h"
 #include "support/child_process.h"
 #include "support/x_session.h"

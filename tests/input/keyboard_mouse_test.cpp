@@ -1,0 +1,110 @@
+// Keyboard and mouse state from real X input events (xdotool), in a real window.
+#include <string>
+
+#include "frame/runtime_state.h"
+#include "support/runtime_fixture.h"
+
+namespace {
+
+using ravelin::testing::RunCommand;
+
+class KeyboardMouse : public RuntimeTest {
+ protected:
+  void StartFocused(bool captureMouse) {
+    ravelin::Runtime().settings.captureMouse = captureMouse ? 1 : 0;
+    Start(60, false, 320, 240);
+    if (HasFatalFailure() || IsSkipped()) return;
+    ESCAPE_QUIT_SET(0);  // the tests press Escape themselves
+    windowId_ = ravelin::testing::FindWindow("ravelin_test", std::chrono::seconds(10));
+    ASSERT_FALSE(windowId_.empty());
+    ravelin::testing::FocusWindow(windowId_);
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) FRAME_SHOW();
+  }
+  void Xdo(const std::string& args) { RunCommand("xdotool " + args); }
+
+  std::string windowId_;
+};
+
+TEST_F(KeyboardMouse, KeysReadAsHeldWhileDown) {
+  StartFocused(false);
+  Xdo("keydown Escape");
+  Frames(2);
+  EXPECT_EQ(KEY_STATE(1), 1);
+  Xdo("keyup Escape keydown shift+a");
+  Frames(2);
+  EXPECT_EQ(KEY_STATE(1), 0);
+  EXPECT_EQ(KEY_STATE(42), 1) << "left Shift";
+  EXPECT_EQ(KEY_STATE(30), 1) << "A";
+  Xdo("keyup shift+a");
+  Frames(2);
+  EXPECT_EQ(KEY_STATE(30), 0);
+  for (RtInt outside : {-1, 256, 100000}) EXPECT_EQ(KEY_STATE(outside), 0);
+}
+
+TEST_F(KeyboardMouse, KeysOfAnotherWindowAreNotSeen) {
+  StartFocused(false);
+  ravelin::testing::ChildProcess::Options thief;
+  thief.args = {ravelin::testing::TestBinaryDirectory() + "/xwin", "steal-focus", "1500"};
+  thief.outputFile = "/dev/null";
+  ravelin::testing::ChildProcess stealer(thief);
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    ravelin::Runtime().renderer->PumpMessages(nullptr);
+    return ravelin::Runtime().paused;
+  }, std::chrono::seconds(10)));
+  Xdo("keydown a");
+  ravelin::Runtime().renderer->PumpMessages(nullptr);
+  EXPECT_EQ(KEY_STATE(30), 0);
+  Xdo("keyup a");
+  int code = 0;
+  stealer.Wait(std::chrono::seconds(10), code);
+}
+
+TEST_F(KeyboardMouse, HiddenCursorMotionIsTakenOncePerFrame) {
+  StartFocused(true);
+  Xdo("mousemove_relative -- 10 0");
+  Frames(1);
+  // Every query of the frame sees the same motion.
+  for (int query = 0; query < 3; ++query) {
+    EXPECT_EQ(MOUSE_AXIS(0), 10) << "query " << query;
+    EXPECT_EQ(MOUSE_AXIS(1), 0);
+  }
+  Frames(1);
+  EXPECT_EQ(MOUSE_AXIS(0), 0) << "no motion in the next frame";
+  EXPECT_EQ(MOUSE_AXIS(9), 0);
+}
+
+TEST_F(KeyboardMouse, ShownCursorGivesAbsolutePositionsClampedToTheWindow) {
+  StartFocused(false);
+  Xdo("mousemove --window " + windowId_ + " 30 40");
+  Frames(1);
+  RtInt x = -1, y = -1, b1 = -1, b2 = -1;
+  MOUSE_STATE(x, y, b1, b2);
+  EXPECT_EQ(x, 30);
+  EXPECT_EQ(y, 40);
+  EXPECT_EQ(b1, 0);
+  MOUSE_SET_POSITION(-5, 10000);
+  MOUSE_STATE(x, y, b1, b2);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 239);
+  EXPECT_EQ(ravelin::Runtime().input->mouseY, 239) << "the clamped position is kept";
+}
+
+TEST_F(KeyboardMouse, ButtonsAreReadOnEveryPoll) {
+  StartFocused(false);
+  Xdo("mousemove --window " + windowId_ + " 50 50 mousedown 1");
+  Frames(1);
+  RtNumber x = 0, y = 0, b1 = 0, b2 = 0;
+  MOUSE_STATE(x, y, b1, b2);
+  EXPECT_EQ(b1, 1.0);
+  EXPECT_EQ(MOUSE_AXIS(3), 1);
+  Xdo("mouseup 1 mousedown 3");
+  Frames(1);
+  EXPECT_EQ(MOUSE_AXIS(3), 0);
+  EXPECT_EQ(MOUSE_AXIS(4), 1) << "button 2 is the right button";
+  Xdo("mouseup 3");
+}
+
+}  // namespace
