@@ -74,7 +74,7 @@ TEST_F(ResolverTest, NegativeDirectoryOffsetCountsFromTheEnd) {
   const Bytes content = TextBytes("tail entry");
   const Bytes stored = StoredEntry(content);
   Bytes carrier(48000, 0xAA);
-  carrier.insert(carrier.end(), stored.begin(), stored.end());  // data at 48 000 = end - 2000
+  for (std::uint8_t b : stored) carrier.push_back(b);  // data at 48 000 = end - 2000
   carrier.resize(49000, 0xBB);
   const std::string name = "tail.bin";
   carrier.push_back(static_cast<std::uint8_t>(name.size()));
