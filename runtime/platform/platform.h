@@ -80,4 +80,41 @@ class InputFile {
 // on a failed write the partial file is removed.
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
 
+// ---- Files the program names: channels, copies, settings and line files (program_files.cpp) ----
+// A file opened on the program's behalf; closed when destroyed.
+class ProgramFile {
+ public:
+  enum class Mode {
+    ReadExisting,    // read-only; only an existing regular file
+    ReplaceAndOpen,  // any file of the name is removed, then a new one is opened read-write
+    AppendOrCreate,  // write-only, created when missing, positioned at its end
+  };
+  enum class Origin { Start, Current, End };
+
+  ProgramFile() = default;
+  ~ProgramFile();
+  ProgramFile(const ProgramFile&) = delete;
+  ProgramFile& operator=(const ProgramFile&) = delete;
+
+  bool open(const std::string& path, Mode mode);
+  void close();
+  bool isOpen() const { return descriptor_ >= 0; }
+  std::uint64_t size() const { return size_; }  // byte size when opened (0 for a new file)
+  // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
+  std::size_t read(void* buffer, std::size_t count);
+  // Writes until count bytes went out or writing failed; returns the bytes written.
+  std::size_t write(const void* buffer, std::size_t count);
+  bool seek(std::int64_t offset, Origin origin);  // false when the system refuses the move
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+bool RegularFileSize(const std::string& path, std::uint64_t& size);  // false when missing or not a regular file
+bool IsDirectory(const std::string& path);    // the path exists and is a folder
+bool MakeDirectory(const std::string& path);  // one folder level, no parents
+// A relative path made absolute against the current folder, so a later
+// write-back lands where the file was named even after the folder changes.
+std::string AbsolutePath(const std::string& path);
+
 }  // namespace ravelin::platform
