@@ -1,0 +1,79 @@
+#include "files/line_table.h"
+
+#include <algorithm>
+
+#include "files/memory_file_name.h"
+#include "files/resolver.h"
+#include "files/text_line_reader.h"
+#include "files/virtual_file.h"
+#include "files/virtual_file_lines.h"
+#include "platform/platform.h"
+#include "ravelin.h"
+
+namespace ravelin::files {
+
+LineTable::~LineTable() { writeBack(); }
+
+bool LineTable::use(std::string_view name) {
+  Errors().errorCode = 0;
+  if (name == fileName_) return true;
+  writeBack();
+  clear();
+  fileName_ = name;
+  writeBackPath_ = IsMemoryFileName(fileName_) ? fileName_ : platform::AbsolutePath(fileName_);
+  ResolveResult resolved = GeneralResolver().resolve(name, true);
+  VirtualFile file;
+  if (!resolved.found || !file.open(resolved.name)) {
+    RecordError(3);
+    return false;
+  }
+  VirtualFileLines source(file);
+  int count = 0;
+  for (std::string text; count < kLineSlots && ReadTextLine(source, text); ++count) {
+    // Slots hold NUL-ended text: a NUL ends the line.
+    lines_[static_cast<std::size_t>(count)] = text.substr(0, std::min(text.find('\0'), kMaxLineText));
+  }
+  lastIndex_ = count > 0 ? count - 1 : 0;
+  // Lines beyond the last slot are kept as they are, so a write-back does not
+  // cut the file short.
+  if (count == kLineSlots && file.position() < file.size()) {
+    beyondLastSlot_.resize(static_cast<std::size_t>(file.size() - file.position()));
+    if (!file.readExact(beyondLastSlot_.data(), beyondLastSlot_.size())) beyondLastSlot_.clear();
+  }
+  return true;
+}
+
+void LineTable::writeBack() {
+  if (!dirty_ || fileName_.empty() || IsMemoryFileName(fileName_)) return;
+  std::string text;
+  for (int i = 0; i <= lastIndex_; ++i) text += lines_[static_cast<std::size_t>(i)] + "\r\n";
+  text += beyondLastSlot_;
+  platform::ProgramFile file;
+  if (file.open(writeBackPath_, platform::ProgramFile::Mode::ReplaceAndOpen)) {
+    file.write(text.data(), text.size());
+  }
+  dirty_ = false;
+}
+
+void LineTable::put(int index, std::string_view text) {
+  text = text.substr(0, std::min(text.find('\0'), kMaxLineText));
+  lines_[static_cast<std::size_t>(index)] = text;
+  if (index > lastIndex_) lastIndex_ = index;
+  dirty_ = true;
+}
+
+void LineTable::clear() {
+  for (std::string& line : lines_) line.clear();
+  fileName_.clear();
+  writeBackPath_.clear();
+  beyondLastSlot_.clear();
+  lastIndex_ = 0;
+  dirty_ = false;
+}
+
+LineTable& Lines() {
+  static LineTable table;
+  return table;
+}
+
+}  // namespace ravelin::files

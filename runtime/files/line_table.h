@@ -1,0 +1,47 @@
+// A text file held as up to 256 numbered lines that the program reads and
+// replaces one by one; written back when another file is named and at exit.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ravelin::files {
+
+inline constexpr int kLineSlots = 256;
+inline constexpr std::size_t kMaxLineText = 1023;  // bytes a slot keeps
+
+class LineTable {
+ public:
+  LineTable() = default;
+  ~LineTable();  // writes back a changed table
+  LineTable(const LineTable&) = delete;
+  LineTable& operator=(const LineTable&) = delete;
+
+  // Makes name the table's file: nothing happens when it already is (same
+  // bytes); otherwise the current table is written back and the file read.
+  // False with error 3 when the file cannot be found or opened; the table is
+  // then empty but keeps the name, so a put creates the file later.
+  bool use(std::string_view name);
+  void writeBack();  // a changed table to its disk file; silent on failure
+
+  const std::string& line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+  void put(int index, std::string_view text);  // keeps at most kMaxLineText bytes
+  int lastIndex() const { return lastIndex_; }
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  void clear();
+
+  std::string fileName_;       // as the program gave it
+  std::string writeBackPath_;  // the same file, independent of later folder changes
+  std::array<std::string, kLineSlots> lines_;
+  std::string beyondLastSlot_;  // the file's bytes after its 256th line, written back unchanged
+  int lastIndex_ = 0;  // highest slot holding data, 0 when empty
+  bool dirty_ = false;
+};
+
+// The program's line table: created empty, written back at exit.
+LineTable& Lines();
+
+}  // namespace ravelin::files

@@ -1,0 +1,59 @@
+// INI-style settings held in memory: sections of key = value pairs, loaded
+// from a file (disk, pack or memory) and written back when changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelin::files {
+
+struct SettingsKey {
+  std::string key;
+  std::string value;
+};
+
+struct SettingsSection {
+  std::string name;
+  std::vector<SettingsKey> keys;
+};
+
+class SettingsTable {
+ public:
+  SettingsTable() = default;
+  ~SettingsTable();  // writes back a changed table
+  SettingsTable(const SettingsTable&) = delete;
+  SettingsTable& operator=(const SettingsTable&) = delete;
+
+  // Writes the current table back, then loads the named file.
+  void open(std::string_view name);
+  // Replaces the table with the named file's settings; a file that cannot be
+  // found or opened gives an empty table. Also for other readers of the format.
+  void load(std::string_view name);
+  // Writes a changed table to the file it came from (never to a "mem://" name).
+  void writeBack();
+
+  // First section, then first key matching, ignoring case; null when missing.
+  const std::string* find(std::string_view section, std::string_view key) const;
+  // An empty key removes the first matching section; an empty value removes an existing key
+  // and stores an empty value for a new one.
+  void put(std::string_view section, std::string_view key, std::string_view value);
+
+  const std::vector<SettingsSection>& sections() const { return sections_; }
+  const std::string& fileName() const { return fileName_; }
+  bool dirty() const { return dirty_; }
+
+ private:
+  std::vector<SettingsSection> sections_;
+  std::string fileName_;       // the name the table was loaded from
+  std::string writeBackPath_;  // the same file, independent of later folder changes
+  bool dirty_ = false;
+};
+
+// The program's settings table: created empty, written back at exit.
+SettingsTable& Settings();
+
+// Whether two names are equal ignoring the case of ASCII letters.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace ravelin::files
