@@ -497,3 +497,66 @@ void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y)
 // ===========================================================================
 // @@FILES-BEGIN@@
 // @@FILES-END@@
+// @@CHANNELS-BEGIN@@
+// File channels 0 … 7. A channel number above 7 (negative numbers included) ends
+// the program with error 7; a read or write that fails ends it with error 3.
+// Binary values are little-endian; text lines end with "\r\n".
+RtInt FILE_OPEN(RtInt channel, const RtString& name, RtInt mode);  // mode > 0 read (disk, pack or memory), 0 a new file, < 0 append; 1, or 0 with error 3
+void FILE_CLOSE(RtInt channel);      // closes the channel; closing a closed one is fine
+RtInt FILE_FREE_CHANNEL();           // lowest channel not open, or -1
+RtInt FILE_READ_BYTE(RtInt channel);     // 1 byte, -128 … 127
+RtInt FILE_READ_UBYTE(RtInt channel);    // 1 byte, 0 … 255
+RtInt FILE_READ_WORD(RtInt channel);     // 2 bytes, signed
+RtInt FILE_READ_UWORD(RtInt channel);    // 2 bytes, 0 … 65,535
+RtInt FILE_READ_LONG(RtInt channel);     // 4 bytes, signed
+RtInt FILE_READ_ULONG(RtInt channel);    // 4 bytes, the same 32 bits as FILE_READ_LONG
+RtNumber FILE_READ_FLOAT(RtInt channel);   // 4-byte IEEE single
+RtNumber FILE_READ_DOUBLE(RtInt channel);  // 8-byte IEEE double
+RtString FILE_READ_STRING(RtInt channel, RtInt count);  // count bytes, ending at a NUL; "" for count < 1
+RtString FILE_READ_LINE(RtInt channel);  // next line without its line end, at most 1024 bytes
+RtNumber FILE_READ_LINE_NUMBER(RtInt channel);  // next line as a number (atof rules)
+RtInt FILE_READ_LINE_INT(RtInt channel);        // next line as an integer (atoi rules)
+void FILE_WRITE_BYTE(RtInt channel, RtInt value);    // low 8 bits
+void FILE_WRITE_UBYTE(RtInt channel, RtInt value);   // low 8 bits
+void FILE_WRITE_WORD(RtInt channel, RtInt value);    // low 16 bits
+void FILE_WRITE_UWORD(RtInt channel, RtInt value);   // low 16 bits
+void FILE_WRITE_LONG(RtInt channel, RtInt value);    // 32 bits
+void FILE_WRITE_ULONG(RtInt channel, RtInt value);   // 32 bits
+void FILE_WRITE_FLOAT(RtInt channel, RtNumber value);   // as a 4-byte IEEE single
+void FILE_WRITE_DOUBLE(RtInt channel, RtNumber value);  // as an 8-byte IEEE double
+void FILE_WRITE_STRING(RtInt channel, const RtString& text);  // the string's bytes, no line end
+void FILE_WRITE_LINE(RtInt channel, const RtString& text);    // the string's bytes and "\r\n"
+void FILE_WRITE_LINE_NUMBER(RtInt channel, RtNumber value);   // the number's text and "\r\n"
+void FILE_WRITE_LINE_INT(RtInt channel, RtInt value);         // the integer's text and "\r\n"
+void FILE_SEEK(RtInt channel, RtInt offset, RtInt origin);    // origin < 0 from the end, > 0 from here, 0 from the start
+RtInt FILE_POSITION(RtInt channel);  // the channel's read position
+RtInt FILE_END(RtInt channel);       // 1 when the read position is at or past the end (always on a writer)
+
+// Single-call file utilities; names accept "/" and "\".
+RtInt FILE_SIZE(const RtString& name);    // bytes of a disk or memory file; error 3 (and 0) when missing
+RtInt FILE_EXISTS(const RtString& name);  // 1 for a readable disk file or a live memory file
+RtInt FILE_IS_DIR(const RtString& name);  // 1 for an existing folder
+void FILE_COPY(const RtString& source, const RtString& destination);  // error 3 when not copied; never leaves a partial copy
+RtInt FILE_DELETE(const RtString& name);  // 1 when the disk file was deleted
+RtInt DIR_CREATE(const RtString& name);   // 1 when one folder level was created
+void PATH_TO_SLASHES(RtString& path);     // every "\" becomes "/"
+
+// Settings file: [section] headers and key=value lines, names ignoring case;
+// a changed table is written back on the next INI_OPEN and at exit.
+void INI_OPEN(const RtString& name);  // writes the current file back, then loads name (disk, pack or memory)
+RtString INI_GET(const RtString& section, const RtString& key);  // the value, or "NO_DATA"
+void INI_PUT(const RtString& section, const RtString& key, const RtString& value);  // empty key: remove the section; empty value: remove the key
+
+// Line file: up to 256 lines (0 … 255) of one text file, read and replaced by
+// number; a changed file is written back when another is named and at exit.
+RtString LINEFILE_GET(const RtString& name, RtInt index);     // the line, "NO_DATA" (also error 7 for a bad index) or "NO_FILE" (error 3)
+RtString LINEFILE_GET(const RtString& name, RtNumber index);  // as above, index truncated
+RtNumber LINEFILE_GET_NUMBER(const RtString& name, RtNumber index);  // the line as a number; 0 when missing
+RtInt LINEFILE_GET_INT(const RtString& name, RtNumber index);        // the line as an integer; 0 when missing
+RtInt LINEFILE_PUT(const RtString& name, RtInt index, const RtString& text);     // 0, or 7 for an index outside 0 … 255
+RtInt LINEFILE_PUT(const RtString& name, RtNumber index, const RtString& text);  // as above, index truncated
+RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);        // the number's text as the line
+
+// Appends text and "\r\n" to a disk file, or to the end of a live "mem://" block (which grows); dropped on failure.
+void LOG_APPEND(const RtString& path, const RtString& text);
+// @@CHANNELS-END@@
