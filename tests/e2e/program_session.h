@@ -1,0 +1,82 @@
+// A program under test, started from outside in its own temporary folder,
+// with its log, its output and its window.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/x_session.h"
+
+namespace ravelin::testing {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartTimeout = 30s;
+constexpr auto kEndTimeout = 20s;
+
+inline std::size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ravelin::testing::HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    tempDir_ = ravelin::testing::MakeTempDirectory("e2e");
+  }
+
+  // Starts a program from a folder that is not its own.
+  std::unique_ptr<ChildProcess> Start(const std::string& program, std::vector<std::string> extraArgs) {
+    ChildProcess::Options options;
+    options.args = {program};
+    options.args.insert(options.args.end(), extraArgs.begin(), extraArgs.end());
+    options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}};
+    options.workingDirectory = tempDir_;
+    options.outputFile = tempDir_ + "/output.txt";
+    return std::make_unique<ChildProcess>(options);
+  }
+
+  // Starts a program and waits until its window is up and has the focus.
+  std::unique_ptr<ChildProcess> Launch(const std::string& program, const std::string& title,
+                                       std::vector<std::string> extraArgs = {}) {
+    auto child = Start(program, extraArgs);
+    EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("Init Finalized"); }, kStartTimeout))
+        << "start-up did not finish";
+    windowId_ = ravelin::testing::FindWindow(title, kStartTimeout);
+    EXPECT_FALSE(windowId_.empty()) << "no window titled " << title;
+    ravelin::testing::FocusWindow(windowId_);
+    return child;
+  }
+
+  std::vector<std::string> Log() const { return ravelin::testing::ReadLines(tempDir_ + "/ErrorLog.txt"); }
+  bool HasLogLine(const std::string& line) const { return Count(Log(), line) > 0; }
+  std::string Output() const { return ravelin::testing::ReadFile(tempDir_ + "/output.txt"); }
+  std::size_t FramesShown() const {
+    std::string out = Output();
+    return static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n'));
+  }
+
+  void ExpectCleanEnd(ChildProcess& child) {
+    int code = -1;
+    ASSERT_TRUE(child.Wait(kEndTimeout, code)) << "the program did not end";
+    EXPECT_EQ(code, 0);
+    std::vector<std::string> log = Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Init GFX");
+    EXPECT_EQ(Count(log, "Init Finalized"), 1u);
+    EXPECT_EQ(log.back(), "Shut down RVL");
+    EXPECT_EQ(Count(log, "Shut down RVL"), 1u);
+  }
+
+  std::string tempDir_;
+  std::string windowId_;
+};
+
+}  // namespace ravelin::testing
