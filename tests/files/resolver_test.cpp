@@ -33,8 +33,15 @@ class ResolverTest : public ::testing::Test {
     WriteBytes(dir / "game", carrier);
     return dir / "game";
   }
-  void SetUp() override { std::filesystem::current_path(dir.path()); }
+  // Relative names resolve in the test's folder; the old folder comes back
+  // afterwards, before the temporary one is deleted.
+  void SetUp() override {
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous); }
 
+  std::filesystem::path previous;
   TempFolder dir;
   Bytes ground = MixedBytes(5000, 1);
   Bytes music = TextBytes("ogg bytes");
