@@ -181,4 +181,34 @@ TEST_F(Sprites, CollisionNeedsOpaquePixelsOfBoth) {
   EXPECT_EQ(SPRITE_COLLISION(0, 0, 0, 99, 0, 0), 0) << "an empty slot never collides";
 }
 
+TEST_F(Sprites, AnimationFramesStretchRotateAndCollideByFrame) {
+  // Two 32 x 32 frames side by side: frame 0 opaque red, frame 1 keyed out.
+  SPRITE_LOAD_ANIM(WriteBmp(tempDir_ + "/two.bmp", 64, 32, [](int x, int) { return x < 32 ? kRed : 0x8000FF; }).c_str(),
+                   0, 32, 32);
+  ANIM_STRETCH(0, 0, 10, 10, 64, 16);
+  std::array<int, 4> box = BoundingBox();
+  EXPECT_EQ(box[0], 10);
+  EXPECT_EQ(box[1], 10);
+  EXPECT_NEAR(box[2], 73, 1);
+  EXPECT_NEAR(box[3], 25, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ANIM_ROTOZOOM(0, 0, 100, 100, 90.0, 2.0);  // 64 x 64 about (116, 116)
+  box = BoundingBox();
+  EXPECT_NEAR(box[2] - box[0] + 1, 64, 2);
+  EXPECT_NEAR((box[0] + box[2] + 1) / 2.0, 116, 1.5);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ANIM_DRAW(0, 1, 10, 10);
+  EXPECT_EQ(BoundingBox()[2], -1) << "the keyed-out frame draws nothing";
+
+  SPRITE_LOAD(Solid("block.bmp", 10, 10, kBlue).c_str(), 1);
+  EXPECT_EQ(ANIM_COLLISION(0, 0, 0, 0, 1, 0, 5, 5), 1);
+  EXPECT_EQ(ANIM_COLLISION(0, 1, 0, 0, 1, 0, 5, 5), 0) << "frame 1 is transparent";
+}
+
+TEST_F(Sprites, NormalMapsTurnHeightsIntoNormals) {
+  SPRITE_LOAD_NORMALMAP(Solid("flat.bmp", 8, 8, 0x400000).c_str(), 0);  // blue 64: a flat height
+  SPRITE_DRAW(0, 0, 0);
+  EXPECT_EQ(PixelAt(4, 4), 127 + 127 * 256 + 255 * 65536) << "a flat surface faces the viewer";
+}
+
 }  // namespace
