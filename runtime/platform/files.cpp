@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_io.h"
 #include "platform/platform.h"
 
 namespace ravelin::platform {
@@ -39,16 +40,7 @@ bool InputFile::seek(std::uint64_t offset) {
 }
 
 std::size_t InputFile::read(void* buffer, std::size_t count) {
-  if (descriptor_ < 0) return 0;
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(descriptor_, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return descriptor_ < 0 ? 0 : ReadFully(descriptor_, buffer, count);
 }
 
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
@@ -57,18 +49,7 @@ bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count)
   const std::string native = NativePath(path);
   int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const auto* in = static_cast<const char*>(bytes);
-  bool ok = true;
-  while (count > 0) {
-    ssize_t n = ::write(fd, in, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    in += n;
-    count -= static_cast<std::size_t>(n);
-  }
+  bool ok = WriteFully(fd, bytes, count) == count;
   if (::close(fd) != 0) ok = false;
   if (!ok) unlink(native.c_str());
   return ok;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/descriptor_io.h"
 #include "platform/platform.h"
 
 namespace ravelin::platform {
@@ -54,17 +55,7 @@ bool AppendToFile(const std::string& path, const char* bytes, std::size_t count)
   int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
                 0644);
   if (fd < 0) return false;
-  bool ok = true;
-  while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    bytes += n;
-    count -= static_cast<std::size_t>(n);
-  }
+  bool ok = WriteFully(fd, bytes, count) == count;
   close(fd);
   return ok;
 }

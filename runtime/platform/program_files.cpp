@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_io.h"
 #include "platform/platform.h"
 
 namespace ravelin::platform {
@@ -51,29 +52,11 @@ void ProgramFile::close() {
 }
 
 std::size_t ProgramFile::read(void* buffer, std::size_t count) {
-  if (descriptor_ < 0) return 0;
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(descriptor_, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return descriptor_ < 0 ? 0 : ReadFully(descriptor_, buffer, count);
 }
 
 std::size_t ProgramFile::write(const void* buffer, std::size_t count) {
-  if (descriptor_ < 0) return 0;
-  const auto* in = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(descriptor_, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return descriptor_ < 0 ? 0 : WriteFully(descriptor_, buffer, count);
 }
 
 bool ProgramFile::seek(std::int64_t offset, Origin origin) {
