@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks; each prints a table.
+# Builds and runs every benchmark; each prints a table. Takes a minute or two.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build/release -j "$(nproc)"
+build=${RAVELIN_BENCH_BUILD:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)"
 run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
-RAVELIN_NO_DIALOGS=1 "${run[@]}" build/release/bench/frame_pacing_bench 5
+export RAVELIN_NO_DIALOGS=1
+bench=$build/bench
+for program in "$bench/files_bench" "$bench/frame_pacing_bench 5" "$bench/sprites_bench" "$bench/cratefaller_bench"; do
+  echo "== ${program#"$bench/"}"
+  # shellcheck disable=SC2086  # the program and its arguments
+  "${run[@]}" $program
+done
