@@ -8,10 +8,6 @@
 using ravelin::DrawingRenderer;
 using ravelin::OpenGLDirirari;
 
-namespace ravelin {
-bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool normalMap);  // sprite_commands.cpp
-}
-
 namespace {
 
 int ClampFont(RtInt font) { return std::clamp(font, 0, 31); }

@@ -16,6 +16,10 @@ OpenGLDirirari* DrawingRenderer();
 // cannot be found or read.
 bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes);
 
+// Loads a picture file into any slot of the table, sprites and fonts alike;
+// records error 3 and leaves the slot empty on failure.
+bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool normalMap);
+
 // Whether a picture file can be found (disk, pack or memory file).
 bool PictureFileExists(const RtString& name);
 

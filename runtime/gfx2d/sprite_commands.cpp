@@ -5,8 +5,6 @@ using ravelin::DrawingRenderer;
 using ravelin::OpenGLDirirari;
 
 namespace ravelin {
-// Loads a file into any slot of the table, sprites and fonts alike; records
-// error 3 and leaves the slot empty on failure.
 bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool normalMap) {
   Errors().errorCode = 0;
   OpenGLDirirari* renderer = DrawingRenderer();
