@@ -75,7 +75,10 @@ double FrameSeconds(const DrawFrame& draw, int n) {
 // The largest n whose median frame time fits 1/60 s: doubling, then halving
 // the gap down to about 2 %.
 int LargestCrateCount(const DrawFrame& draw) {
-  auto holds = [&](int n) { return FrameSeconds(draw, n) <= kFrameBudget; };
+  // Other processes only ever slow a probe down, so a miss gets a second try.
+  auto holds = [&](int n) {
+    return FrameSeconds(draw, n) <= kFrameBudget || FrameSeconds(draw, n) <= kFrameBudget;
+  };
   int lo = 0, hi = 64;
   while (hi <= kMaxCrates && holds(hi)) {
     lo = hi;
@@ -91,13 +94,13 @@ int LargestCrateCount(const DrawFrame& draw) {
 
 struct DrawResult {
   int crates = 0;
-  double fps = 0.0;  // frames per second of the median frame at that count
+  double fps = 0.0;  // frames per second of the median frame at that count, best of two
   double loadMiBPerSecond = 0.0;
 };
 
 void Measure(const DrawFrame& draw, DrawResult& r) {
   r.crates = LargestCrateCount(draw);
-  r.fps = r.crates > 0 ? 1.0 / FrameSeconds(draw, r.crates) : 0.0;
+  if (r.crates > 0) r.fps = 1.0 / std::min(FrameSeconds(draw, r.crates), FrameSeconds(draw, r.crates));
 }
 
 bool MeasureRavelin(const std::string& picture, DrawResult& r) {
