@@ -11,7 +11,8 @@ run=()
 export RAVELIN_NO_DIALOGS=1
 bench=$build/bench
 for program in "$bench/files_bench" "$bench/frame_pacing_bench 5" "$bench/sprites_bench" "$bench/cratefaller_bench"; do
-  echo "== ${program#"$bench/"}"
+  # Other work on this machine slows every measurement: the load says how much.
+  echo "== ${program#"$bench/"} (load average $(cut -d ' ' -f 1-3 /proc/loadavg))"
   # shellcheck disable=SC2086  # the program and its arguments
   "${run[@]}" $program
 done
