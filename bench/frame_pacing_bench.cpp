@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "ravelin.h"
@@ -17,12 +18,6 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  std::size_t index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-  return values[index];
 }
 }  // namespace
 
@@ -50,8 +45,8 @@ int main(int argc, char** argv) {
   double cpu = CpuSeconds() - cpu0;
   std::printf("| measure (60 fps, %.1f s, %zu frames) | value |\n|---|---|\n", wall, lateness.size());
   std::printf("| frames per second | %.2f |\n", static_cast<double>(lateness.size()) / wall);
-  std::printf("| median frame start after deadline (ms) | %.3f |\n", Percentile(lateness, 0.5));
-  std::printf("| 99th percentile after deadline (ms) | %.3f |\n", Percentile(lateness, 0.99));
+  std::printf("| median frame start after deadline (ms) | %.3f |\n", bench::Percentile(lateness, 0.5));
+  std::printf("| 99th percentile after deadline (ms) | %.3f |\n", bench::Percentile(lateness, 0.99));
   std::printf("| CPU seconds per wall second | %.3f |\n", cpu / wall);
   APP_SHUTDOWN();
   return 0;
