@@ -47,10 +47,13 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> Launch(const std::string& program, const std::string& title,
                                        std::vector<std::string> extraArgs = {}) {
     auto child = Start(program, extraArgs);
-    EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("Init Finalized"); }, kStartTimeout))
-        << "start-up did not finish";
+    // A log left by an earlier run in the same folder ends with its shutdown;
+    // this run's start-up is done once a log without one says so.
+    EXPECT_TRUE(ravelin::testing::WaitUntil(
+        [&] { return HasLogLine("Init Finalized") && !HasLogLine("Shut down RVL"); }, kStartTimeout))
+        << "start-up did not finish\n" << Diagnosis();
     windowId_ = ravelin::testing::FindWindow(title, kStartTimeout);
-    EXPECT_FALSE(windowId_.empty()) << "no window titled " << title;
+    EXPECT_FALSE(windowId_.empty()) << "no window titled " << title << "\n" << Diagnosis();
     ravelin::testing::FocusWindow(windowId_);
     return child;
   }
@@ -65,7 +68,7 @@ class ProgramTest : public ::testing::Test {
 
   void ExpectCleanEnd(ChildProcess& child) {
     int code = -1;
-    ASSERT_TRUE(child.Wait(kEndTimeout, code)) << "the program did not end";
+    ASSERT_TRUE(child.Wait(kEndTimeout, code)) << "the program did not end\n" << Diagnosis();
     EXPECT_EQ(code, 0);
     std::vector<std::string> log = Log();
     ASSERT_FALSE(log.empty());
@@ -73,6 +76,14 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(Count(log, "Init Finalized"), 1u);
     EXPECT_EQ(log.back(), "Shut down RVL");
     EXPECT_EQ(Count(log, "Shut down RVL"), 1u);
+  }
+
+  // What the program logged and printed, for failure messages.
+  std::string Diagnosis() const {
+    std::string text = "log:\n" + ravelin::testing::ReadFile(tempDir_ + "/ErrorLog.txt") + "output (last 2000 bytes):\n";
+    std::string out = Output();
+    text += out.size() > 2000 ? out.substr(out.size() - 2000) : out;
+    return text + "\nwindows: " + ravelin::testing::RunCommand("xdotool search --name . getwindowname %@ 2>&1 | head -20");
   }
 
   std::string tempDir_;

@@ -16,7 +16,7 @@ std::string FindWindow(const std::string& title, std::chrono::milliseconds timeo
   std::string found;
   WaitUntil(
       [&] {
-        std::istringstream ids(RunCommand("xdotool search --onlyvisible --name '^" + title + "' 2>/dev/null"));
+        std::istringstream ids(RunCommand("timeout 10 xdotool search --name '^" + title + "' 2>/dev/null"));
         std::string id;
         while (ids >> id) found = id;
         return !found.empty();
@@ -26,18 +26,19 @@ std::string FindWindow(const std::string& title, std::chrono::milliseconds timeo
 }
 
 std::string WindowTitle(const std::string& windowId) {
-  std::string title = RunCommand("xdotool getwindowname " + windowId + " 2>/dev/null");
+  std::string title = RunCommand("timeout 10 xdotool getwindowname " + windowId + " 2>/dev/null");
   while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
   return title;
 }
 
 void FocusWindow(const std::string& windowId) {
-  RunCommand("xdotool windowfocus --sync " + windowId + " 2>/dev/null");
+  // --sync waits for the focus to arrive; never wait on it forever.
+  RunCommand("timeout 10 xdotool windowfocus --sync " + windowId + " 2>/dev/null");
 }
 
 void HoldKeys(const std::string& keys, int milliseconds) {
   std::ostringstream command;
-  command << "xdotool keydown " << keys << " sleep " << milliseconds / 1000.0 << " keyup " << keys;
+  command << "timeout 20 xdotool keydown " << keys << " sleep " << milliseconds / 1000.0 << " keyup " << keys;
   RunCommand(command.str());
 }
 
