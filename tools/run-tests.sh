@@ -11,6 +11,21 @@ cmake --build build/release -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON -DRAVELIN_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 
+# The readers of outside data under libFuzzer, briefly, from the committed seeds.
+if command -v clang++ > /dev/null; then
+  echo "== fuzzing: pack reader and settings reader"
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DRAVELIN_FUZZ=ON -DRAVELIN_BUILD_TESTS=OFF -DRAVELIN_BUILD_BENCH=OFF
+  cmake --build build/fuzz -j "$jobs" --target pack_reader_fuzz ini_reader_fuzz
+  for target in pack_reader ini_reader; do
+    corpus=$(mktemp -d)
+    cp tests/fuzz/corpus/"${target%_reader}"/* "$corpus"/
+    build/fuzz/tests/fuzz/${target}_fuzz -max_total_time="${RAVELIN_FUZZ_SECONDS:-30}" -max_len=4096 \
+      -artifact_prefix="$PWD/build/fuzz/" "$corpus" 2>&1 | tail -n 30
+    rm -rf "$corpus"
+  done
+fi
+
 # Windows, focus and input events belong to the tests alone: always a private
 # X server, never the user's desktop.
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")

@@ -10,6 +10,8 @@ packages=(
   zlib1g-dev liblzo2-dev libgl-dev libgl1-mesa-dri libx11-dev
   # tests and running without a screen
   libgtest-dev xvfb xauth xdotool imagemagick
+  # fuzzing the readers of outside data (libFuzzer)
+  clang libclang-rt-14-dev
 )
 
 missing=()
