@@ -18,7 +18,6 @@ using RtInt = std::int32_t;
 // ===========================================================================
 // Values: strings, arrays, error state
 // ===========================================================================
-// @@VALUES-BEGIN@@
 #include <compare>
 #include <initializer_list>
 
@@ -294,8 +293,6 @@ class RtStringArray final : public ravelin::ArrayShape {
 RtNumber ARRAY_BOUNDS(const RtArray& array, RtNumber which);
 RtNumber ARRAY_BOUNDS(const RtIntArray& array, RtNumber which);     // as for RtArray
 RtNumber ARRAY_BOUNDS(const RtStringArray& array, RtNumber which);  // as for RtArray
-// @@VALUES-END@@
-// @@STRINGS-BEGIN@@
 // String functions; positions are 0-based, searches compare bytes exactly.
 RtString STR_MID(const RtString& text, RtInt start, RtInt count);  // count bytes from start (count < 0: to the end); "" when start is outside
 RtInt STR_FIND(const RtString& text, const RtString& search, RtInt start);  // first position >= start, or -1 (empty search: start)
@@ -344,7 +341,6 @@ void DATA_RESTORE(DataBlock& block);  // makes block current and rewinds it to i
 RtString DATA_READ_STRING();  // next item: a text as it is, a number through NumberToText (error 20 when none is left)
 RtNumber DATA_READ_NUMBER();  // next item: a number as it is, a text through atof (error 20 when none is left)
 RtInt DATA_READ_INT();        // DATA_READ_NUMBER truncated toward zero, clamped to 32 bits (error 20 when none is left)
-// @@STRINGS-END@@
 
 // ===========================================================================
 // Program contract
@@ -495,9 +491,6 @@ void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y)
 // ===========================================================================
 // Files: virtual paths, memory files, resource pack
 // ===========================================================================
-// @@FILES-BEGIN@@
-// @@FILES-END@@
-// @@CHANNELS-BEGIN@@
 // File channels 0 … 7. A channel number above 7 (negative numbers included) ends
 // the program with error 7; a read or write that fails ends it with error 3.
 // Binary values are little-endian; text lines end with "\r\n".
@@ -559,4 +552,3 @@ RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);       
 
 // Appends text and "\r\n" to a disk file, or to the end of a live "mem://" block (which grows); dropped on failure.
 void LOG_APPEND(const RtString& path, const RtString& text);
-// @@CHANNELS-END@@
