@@ -176,6 +176,8 @@ struct QuitPath {
   void (*act)(const std::string& windowId);
 };
 
+void PrintTo(const QuitPath& path, std::ostream* out) { *out << path.name; }
+
 class CratefallerQuits : public Cratefaller, public ::testing::WithParamInterface<QuitPath> {};
 
 TEST_P(CratefallerQuits, EndsWithExitCodeZero) {
