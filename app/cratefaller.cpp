@@ -1,5 +1,6 @@
 // cratefaller: crates fall under Box2D onto a ground slab, one a second up to
 // 20, and can be dragged with the left mouse button.
+#include "build_info.h"
 #include "crate_scene.h"
 #include "ravelin.h"
 
@@ -15,6 +16,7 @@ void SETTINGS_APPLY(AppSettings& settings) {
 }
 
 void APP_MAIN() {
+  ravelin::SetBuildInfo(APP_BUILD_STAMP, APP_PROJECT_ID);  // answers "COMPILED" and "HOSTID"
   cratefaller::CrateScene scene;
   scene.Setup();
   for (;;) {
