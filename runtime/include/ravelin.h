@@ -489,6 +489,41 @@ void JOYSTICK_SELECT(RtInt joystick);  // choose the current joystick (0 when ou
 void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y);  // force feedback, forces in -1 … 1
 
 // ===========================================================================
+// Platform information
+// ===========================================================================
+
+// Keys, ignoring case: "" (platform name), "GLEXT:<entry point>", "ID", "DEVICE", "TIME",
+// "BATTERY", "COMPILED", "HOSTID", "LOCALE", "DOCUMENTS".
+
+RtString PLATFORM_INFO(RtString& key);  // the answer for key, which is upper-cased in place; "NO_DATA" when unknown
+
+namespace ravelin {
+using BuildTextFunction = RtString (*)();  // a program function returning one fact of its build
+// Registers the program's build stamp and project identifier for "COMPILED" and "HOSTID"; null answers "".
+void SetBuildInfo(BuildTextFunction buildStamp, BuildTextFunction projectId);
+}  // namespace ravelin
+
+// ===========================================================================
+// Path finding
+// ===========================================================================
+// A grid holds one value per cell, cell (x, y) at grid(x, y): a value above 0 is
+// the cost of entering the cell, 0 or below a wall. Paths step to the four side
+// neighbours only. The path gets one row per cell, start first: column 0 is x,
+// column 1 is y. Weight 0 orders the search by cost (always a cheapest path),
+// 0.5 is plain A* (also cheapest), 1 heads for the goal (fast, not always
+// cheapest); it is clamped to 0 … 1. A start or goal outside the grid, start
+// equal to goal or a grid without a walkable cell return 0 and leave the path as
+// it was; no path (also a start or goal in a wall) returns 0 with the path empty.
+RtInt PATH_FIND(const RtArray& grid, RtIntArray& path, RtNumber weight, RtInt startX, RtInt startY,
+                RtInt goalX, RtInt goalY);  // cells in the path, 0 when none
+RtInt PATH_FIND(const RtIntArray& grid, RtIntArray& path, RtNumber weight, RtInt startX,
+                RtInt startY, RtInt goalX, RtInt goalY);  // integer grid, as above
+RtInt PATH_FIND(const RtArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
+                RtInt goalX, RtInt goalY);  // path as numbers, as above
+RtInt PATH_FIND(const RtIntArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
+                RtInt goalX, RtInt goalY);  // integer grid, path as numbers, as above
+
+// ===========================================================================
 // Files: virtual paths, memory files, resource pack
 // ===========================================================================
 // File channels 0 … 7. A channel number above 7 (negative numbers included) ends
