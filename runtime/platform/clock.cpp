@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
-#include <time.h>  // Required for: clock_gettime(), nanosleep()
+#include <errno.h>  // Required for: EINTR
+#include <time.h>   // Required for: clock_gettime(), nanosleep(), clock_nanosleep()
 
 namespace ravelin::platform {
 
@@ -29,6 +30,14 @@ void SleepMs(int milliseconds) {
   timespec wait{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
   timespec left{};
   while (nanosleep(&wait, &left) != 0) wait = left;  // resume after a signal
+}
+
+void SleepUntilCounter(std::int64_t counter) {
+  if (counter <= 0) return;
+  timespec until{static_cast<time_t>(counter / 1000000000), static_cast<long>(counter % 1000000000)};
+  // An absolute deadline: a signal or a late wake-up never adds to the wait.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
 }
 
 }  // namespace ravelin::platform

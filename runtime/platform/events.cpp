@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <cstring>
+
 #include "platform/platform.h"
 #include "platform/window.h"
 
@@ -41,6 +43,12 @@ Event Translate(const SDL_Event& e) {
                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
                    : e.button.button == SDL_BUTTON_RIGHT  ? 3
                                                           : e.button.button;
+      break;
+    case SDL_TEXTINPUT:
+      out.kind = EventKind::Text;
+      static_assert(sizeof out.text == sizeof e.text.text);
+      std::memcpy(out.text, e.text.text, sizeof out.text);
+      out.text[sizeof out.text - 1] = '\0';
       break;
     case SDL_MOUSEWHEEL:
       out.kind = EventKind::MouseWheel;

@@ -32,8 +32,8 @@ struct JoystickReading {
   std::uint8_t buttons[32] = {};    // non-zero = down
 };
 
-bool InitJoysticks();        // false when the joystick subsystem cannot start
-void ShutdownJoysticks();
+bool StartJoysticks();  // false when the joystick subsystem cannot start
+void StopJoysticks();
 class Joystick {
  public:
   static std::unique_ptr<Joystick> Open(int index);  // null when there is no such joystick

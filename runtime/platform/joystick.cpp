@@ -24,9 +24,9 @@ std::uint32_t HatToPov(Uint8 hat) {
 }
 }  // namespace
 
-bool InitJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
+bool StartJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
 
-void ShutdownJoysticks() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
+void StopJoysticks() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
 int JoystickCount() {
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return 0;

@@ -15,6 +15,8 @@ bool MonotonicFrequency(std::int64_t& countsPerSecond);
 std::int64_t MonotonicCounter();  // counts since an arbitrary origin
 std::uint32_t TickCountMs();      // coarse milliseconds, wraps after ~49.7 days
 void SleepMs(int milliseconds);   // negative counts sleep 0
+// Sleeps until MonotonicCounter() reaches `counter` (returns at once when it has).
+void SleepUntilCounter(std::int64_t counter);
 
 // ---- Paths and files (paths.cpp) ----
 std::string NativePath(std::string path);  // "\" turned into "/" before a system call

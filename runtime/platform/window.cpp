@@ -9,27 +9,35 @@ SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
 std::string lastError;
 }  // namespace
 
-bool InitVideo() {
-  static const bool ok = [] {
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The runtime pauses itself on focus loss and never wants the desktop's
-    // screen saver or power saving to start while it runs.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      lastError = SDL_GetError();
-      return false;
-    }
-    return true;
-  }();
-  return ok;
+bool StartVideo() {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The runtime pauses itself on focus loss and never wants the desktop's
+  // screen saver or power saving to start while it runs.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // Ending signals are the runtime's own (signals.cpp), not SDL's quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    lastError = SDL_GetError();
+    return false;
+  }
+  return true;
 }
+
+void StopVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The last subsystem out takes SDL's own bookkeeping with it.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool VideoStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 std::string LastVideoError() { return lastError; }
 
 DisplayMode DesktopMode() {
   DisplayMode result;
   SDL_DisplayMode mode;
-  if (InitVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (VideoStarted() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     result.width = mode.w;
     result.height = mode.h;
     result.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
@@ -39,7 +47,10 @@ DisplayMode DesktopMode() {
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height,
                                        const SurfaceRequest& surface) {
-  if (!InitVideo()) return nullptr;
+  if (!VideoStarted()) {
+    lastError = "video not started";
+    return nullptr;
+  }
   int channel = surface.colourBits >= 24 || surface.colourBits <= 0 ? 8 : 5;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);

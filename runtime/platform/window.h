@@ -13,7 +13,11 @@ struct DisplayMode {
   int bitsPerPixel = 0;
 };
 
-bool InitVideo();             // once per process; later calls answer the first result
+// The video subsystem, started and stopped with the runtime (counted like
+// SDL_InitSubSystem / SDL_QuitSubSystem). Windows need it started.
+bool StartVideo();
+void StopVideo();
+bool VideoStarted();
 std::string LastVideoError();  // reason of the last failed window or context operation
 DisplayMode DesktopMode();
 
@@ -79,6 +83,7 @@ enum class EventKind {
   MouseButtonDown,
   MouseButtonUp,
   MouseWheel,
+  Text,  // text typed, after the keyboard layout and input method
 };
 
 struct Event {
@@ -87,6 +92,7 @@ struct Event {
   int x = 0, y = 0;    // mouse position in client pixels
   int dx = 0, dy = 0;  // mouse motion, or wheel steps in dy
   int button = 0;      // 1 left, 2 middle, 3 right
+  char text[32] = {};  // Text: UTF-8, NUL-terminated
 };
 
 bool EventWaiting();           // a window event is queued
