@@ -4,7 +4,8 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
-#include "frame/subsystem_steps.h"
+#include "frame/service_step.h"
+#include "lifetimes/subsystem_lifetimes.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
 
@@ -45,9 +46,7 @@ bool AltF4Pressed() {
 void IdleStep() {
   RuntimeState& rt = Runtime();
   if (rt.input) PollMouseClamped(*rt.input);
-  steps::MusicRestartCheck();
-  ProgramFunction callback = MessageCallback();
-  if (rt.renderer) rt.renderer->PumpMessages(callback);
+  ServiceStep();
   PollKeyboardForNewFrame();
   if (rt.escapeQuits && EscapePressed()) APP_END();
 }
@@ -77,9 +76,7 @@ void FRAME_SHOW() {
   rt.frameTime = TIMER_RAW_MS();
 
   while (rt.paused) {
-    steps::MusicRestartCheck();
-    ProgramFunction callback = MessageCallback();
-    if (rt.renderer) rt.renderer->PumpMessages(callback);
+    ServiceStep();
     platform::SleepMs(100);
   }
 
@@ -92,12 +89,8 @@ void FRAME_SHOW() {
     ERROR_RAISE(0);
     APP_END();
   }
-  steps::LeaveShadowMode();
-  steps::MusicRestartCheck();
-  ProgramFunction callback = MessageCallback();
-  if (rt.renderer) {
-    rt.renderer->PumpMessages(callback);
-    rt.renderer->Present(callback);
-  }
-  steps::PrepareNextFrame();
+  lifetimes::LeaveShadowMode();
+  ServiceStep();
+  if (rt.renderer) rt.renderer->Present();
+  lifetimes::PrepareNextFrame();
 }

@@ -5,8 +5,7 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
-#include "frame/subsystem_steps.h"
-#include "input/input_state.h"
+#include "lifetimes/subsystem_lifetimes.h"
 #include "platform/platform.h"
 
 using ravelin::Runtime;
@@ -71,6 +70,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   TIMER_INIT();
   LOG_APPEND("Init GFX");
 
+  if (!lifetimes::StartWindowSystem()) return;
   rt.renderer = std::make_unique<OpenGLDirirari>();
   if (!rt.renderer->Init(settings.screenWidth, settings.screenHeight, 0, settings.frameRate,
                          settings.multisample != 0)) {
@@ -79,33 +79,33 @@ void APP_STARTUP(int showState, const RtString& appName) {
   rt.renderer->window()->SetTitle(appName.data());
   rt.windowTitle = appName;
 
-  steps::SeedRandomGenerator(static_cast<long long>(TIMER_MS()));
-  steps::CreateSessionState();
-  steps::CreateEngine3D();
-  rt.input = std::make_unique<InputState>();
-  steps::CreateSound();
+  lifetimes::StartRandom(static_cast<long long>(TIMER_MS()));
+  lifetimes::StartSession();
+  lifetimes::StartEngine3D();
+  lifetimes::StartInput();
+  lifetimes::StartSound();
 
   if (settings.fullScreen != 0) {
     rt.renderer->SetFullScreen();
   } else {
     rt.renderer->SetWindowed();
   }
-  rt.input->Init(rt.renderer->window());
-  steps::InitialiseSound();
+  lifetimes::AttachDevices();
 
-  steps::CreateResolvers();
+  lifetimes::StartFiles();
   platform::ChangeDirectory(platform::ExecutableDirectory());
 
-  steps::ClearBackground();
+  lifetimes::ClearBackground();
   ResetFrameClock();
-  rt.renderer->Present(nullptr);
+  rt.renderer->Present();
+  rt.renderer->PumpMessages(nullptr);  // the empty frame's window events, as after every frame
   rt.renderer->ResetViewport();
-  steps::LoadDefaultFont();
+  lifetimes::LoadDefaultFont();
 
   rt.paused = false;
   ResetFrameClock();
   if (showState == 0) rt.renderer->Hide();
-  steps::ApplyMouseMode();
+  lifetimes::ApplyMouseMode();
   LOG_APPEND("Init Finalized");
 }
 
@@ -133,13 +133,22 @@ void APP_SHUTDOWN() {
   using namespace ravelin;
   RuntimeState& rt = Runtime();
   LOG_APPEND("Shut down RVL");
-  steps::StopMusic();
-  steps::CloseWorkerThreads();
-  steps::ShutdownSession();
+  lifetimes::StopMusic();
+  lifetimes::StopWorkerThreads();
+  lifetimes::StopSession();
   platform::ChangeDirectory(platform::ExecutableDirectory());
-  rt.input.reset();
-  steps::ReleaseSound();
-  rt.renderer.reset();  // the context first, then its window
-  steps::ReleaseResolvers();
+  lifetimes::StopInput();
+  lifetimes::StopSound();
+  if (rt.displayLost) {
+    // Destroying the context and window would wait on the dead connection.
+    static_cast<void>(rt.renderer.release());
+  } else {
+    rt.renderer.reset();  // the context first, then its window
+  }
+  lifetimes::StopResolvers();
+  lifetimes::StopWindowSystem();
+  // Last, as the program's files were always written: after everything that
+  // could still change them, and before another program may read them.
+  lifetimes::StopFiles();
   rt.running = false;
 }

@@ -10,6 +10,7 @@
 
 #include "frame/gl_extensions.h"
 #include "frame/runtime_state.h"
+#include "frame/timer.h"
 #include "platform/platform.h"
 
 namespace ravelin {
@@ -106,7 +107,7 @@ void OpenGLDirirari::WarnIfSoftwareRendering() {
 bool OpenGLDirirari::Init(int width, int height, int colourBitsWanted, int framesPerSecond,
                           bool multisampleWanted) {
   frameInterval = FrameIntervalFor(framesPerSecond);
-  if (!platform::InitVideo()) return false;
+  if (!platform::VideoStarted()) return false;
   multisample = multisampleWanted;
   colourBits = colourBitsWanted != 0 ? colourBitsWanted : platform::DesktopMode().bitsPerPixel;
   platform::SurfaceRequest surface{colourBits, 0};
@@ -190,25 +191,21 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
   return true;
 }
 
-double OpenGLDirirari::Present(ProgramFunction callback) {
+double OpenGLDirirari::Present() {
   if (window_) {
     window_->SwapBuffers();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   const double t0 = TIMER_RAW_MS();
   double t = t0;
-  for (;;) {
-    PumpMessages(callback);
-    t = TIMER_RAW_MS();
-    if (nextFrameTime > t + 5.0) {
-      // Sleep coarsely to about 5 ms before the deadline, then spin on the queue.
-      double w = static_cast<double>(static_cast<long long>(nextFrameTime - t));
-      if (w > 7.0) {
-        platform::SleepMs(static_cast<int>(w - 5.0));
-        t += w - 5.0;
-      }
-    }
-    if (!(nextFrameTime >= t)) break;
+  if (nextFrameTime >= t) {
+    // Sleep to an absolute point just short of the deadline, then watch the
+    // clock for the rest: a late wake-up costs at most the margin, and no
+    // event polling runs in the wait (events are pumped once per frame).
+    SleepUntilRawMs(nextFrameTime - kWakeMarginMs);
+    do {
+      t = TIMER_RAW_MS();
+    } while (nextFrameTime >= t);
   }
   nextFrameTime = NextFrameDeadline(nextFrameTime, frameInterval, t);
   return (t - t0) + 1.0;

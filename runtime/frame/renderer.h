@@ -28,7 +28,7 @@ class OpenGLDirirari {
   // Drains the window's event queue, calling `callback` before each event.
   bool PumpMessages(ProgramFunction callback);
   // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
-  double Present(ProgramFunction callback);
+  double Present();
   // Sets the 2D viewport (w or h of 0 or below: the whole window) and resets
   // the whole 2D render state: projection, culling, alpha test, blending, filters.
   void SetViewport(int x, int y, int w, int h);
@@ -62,6 +62,10 @@ class OpenGLDirirari {
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::GlContext> context_;
 };
+
+// How long before a frame deadline the wait stops sleeping and reads the
+// clock instead: covers a late wake-up of the system sleep.
+constexpr double kWakeMarginMs = 0.25;
 
 // Multisample samples asked for first; the request halves down to 1 on failure.
 constexpr int kMultisampleSamples = 4;

@@ -24,6 +24,7 @@ struct RuntimeState {
   bool escapeQuits = true;
   bool quitCallbackDone = false;
   bool windowHiddenByDebugger = false;
+  bool displayLost = false;  // the display connection broke: shutdown leaves it alone
 
   // Timer source and frame times, in raw milliseconds.
   bool usePerformanceCounter = false;

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "frame/timer.h"
 #include "platform/platform.h"
 
 using ravelin::Runtime;
@@ -36,3 +36,23 @@ void WAIT_MS(RtNumber milliseconds) {
   double whole = std::trunc(std::fmin(milliseconds, 2147483647.0));
   ravelin::platform::SleepMs(static_cast<int>(whole));
 }
+
+namespace ravelin {
+
+void SleepUntilRawMs(double deadline) {
+  const RuntimeState& rt = Runtime();
+  double wait = deadline - TIMER_RAW_MS();
+  if (!(wait > 0.0)) return;
+  if (!rt.usePerformanceCounter) {
+    platform::SleepMs(static_cast<int>(wait));  // the coarse tick count: whole milliseconds
+    return;
+  }
+  // The same conversion TIMER_RAW_MS makes, backwards: seconds and the rest apart.
+  double seconds = std::floor(deadline / 1000.0);
+  double rest = deadline - seconds * 1000.0;
+  auto counter = static_cast<std::int64_t>(seconds) * rt.counterFrequency +
+                 static_cast<std::int64_t>(rest * static_cast<double>(rt.counterFrequency) / 1000.0);
+  platform::SleepUntilCounter(counter);
+}
+
+}  // namespace ravelin

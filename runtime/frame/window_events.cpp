@@ -29,6 +29,12 @@ void HandleWindowEvent(const platform::Event& event) {
     case platform::EventKind::MouseWheel:
       if (Runtime().input) Runtime().input->AddWheel(event.dy);
       break;
+    case platform::EventKind::KeyDown:
+      if (Runtime().input && event.key != 0) Runtime().input->QueueTyped({event.key, {}});
+      break;
+    case platform::EventKind::Text:
+      if (Runtime().input) Runtime().input->QueueTyped({0, event.text});
+      break;
     default:
       break;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/window.h"
 #include "ravelin.h"
@@ -12,13 +13,13 @@ InputState::InputState() = default;
 
 InputState::~InputState() {
   for (auto& joystick : joysticks_) joystick.reset();
-  if (joysticksStarted_) platform::ShutdownJoysticks();
+  if (joysticksStarted_) platform::StopJoysticks();
   if (!systemCursor_) platform::SetRelativeMouse(false);
 }
 
 void InputState::Init(platform::Window* window) {
   window_ = window;
-  joysticksStarted_ = platform::InitJoysticks();
+  joysticksStarted_ = platform::StartJoysticks();
   if (!joysticksStarted_) LOG_APPEND("No DX_Input");
   if (window_ == nullptr) LOG_APPEND("No DX_KB");
   for (int i = 0; i < platform::JoystickCount(); ++i) joysticks_[static_cast<std::size_t>(i)] = platform::Joystick::Open(i);
@@ -40,6 +41,18 @@ void InputState::ApplyMouseMode(bool captureMouse) {
   }
   if (window_ != nullptr) platform::WarpMouse(*window_, mouseX, mouseY);
   platform::ShowCursor(true);
+}
+
+void InputState::QueueTyped(TypedInput entry) {
+  if (typed_.size() >= kTypedQueueLimit) typed_.pop_front();
+  typed_.push_back(std::move(entry));
+}
+
+bool InputState::TakeTyped(TypedInput& entry) {
+  if (typed_.empty()) return false;
+  entry = std::move(typed_.front());
+  typed_.pop_front();
+  return true;
 }
 
 void InputState::PollKeyboard(bool windowActive) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/input_devices.h"
 #include "platform/platform.h"
@@ -17,6 +19,12 @@ struct MouseSample {
   bool button3 = false;  // middle
   int dx = 0, dy = 0;    // motion of the current frame
   int wheel = 0;         // -1, 0 or 1 for the current frame
+};
+
+// A key pressed or text typed, kept in order for text entry.
+struct TypedInput {
+  int key = 0;       // classic scan-code number of a pressed key; 0 for text
+  std::string text;  // UTF-8 text typed; empty for a key
 };
 
 class InputState {
@@ -50,6 +58,13 @@ class InputState {
   // Raises newFrame and polls: whether any of the three buttons is down.
   bool AnyButton();
 
+  // Keys pressed and text typed since they were last taken; the oldest are
+  // dropped once kTypedQueueLimit wait, so a program that never reads them
+  // does not grow.
+  static constexpr std::size_t kTypedQueueLimit = 256;
+  void QueueTyped(TypedInput entry);
+  bool TakeTyped(TypedInput& entry);  // false when none waits
+
   platform::JoystickReading ReadJoystick(int index);
   bool Rumble(int index, int milliseconds, double x, double y);
   int joystickCount() const;
@@ -67,6 +82,7 @@ class InputState {
   int pendingWheel_ = 0;
   bool joysticksStarted_ = false;
   std::array<std::unique_ptr<platform::Joystick>, platform::kMaxJoysticks> joysticks_;
+  std::deque<TypedInput> typed_;
 };
 
 // Polls the mouse and clamps the virtual position to the drawing area.

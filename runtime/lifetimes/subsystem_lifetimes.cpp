@@ -1,0 +1,105 @@
+#include "lifetimes/subsystem_lifetimes.h"
+
+#include <GL/gl.h>
+
+#include "files/resolver.h"
+#include "frame/renderer.h"
+#include "frame/runtime_state.h"
+#include "gfx2d/gfx2d_access.h"
+#include "input/input_state.h"
+#include "platform/end_requests.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+
+namespace ravelin::lifetimes {
+
+namespace {
+// A lost display ends the program from inside the failing X call: through the
+// normal shutdown, which then leaves everything that talks to the display alone.
+[[noreturn]] void EndAfterDisplayLoss() {
+  RuntimeState& rt = Runtime();
+  if (rt.displayLost) platform::ExitNow(1);  // lost again while shutting down
+  rt.displayLost = true;
+  LOG_APPEND("Display lost");
+  APP_SHUTDOWN();
+  platform::ExitNow(1);
+}
+}  // namespace
+
+bool StartWindowSystem() {
+  if (!platform::StartVideo()) return false;
+  platform::CatchEndSignals();
+  platform::WatchDisplayLoss(EndAfterDisplayLoss);
+  return true;
+}
+
+void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
+void StartSession() {}
+void StartEngine3D() {}
+void StartInput() { Runtime().input = std::make_unique<InputState>(); }
+void StartSound() {}
+
+void AttachDevices() {
+  RuntimeState& rt = Runtime();
+  if (rt.input && rt.renderer) rt.input->Init(rt.renderer->window());
+}
+
+void StartFiles() { files::CreateResolvers(platform::ExecutablePath()); }
+
+void ClearBackground() {
+  if (Runtime().renderer) Runtime().renderer->ClearBackground();
+}
+
+void LoadDefaultFont() {
+  FONT_LOAD("", 0);  // the built-in font, whatever the files below hold
+  for (const char* name : {"smalfont.png", "smalfont.bmp"}) {
+    if (PictureFileExists(name)) {
+      FONT_LOAD(name, 0);
+      break;
+    }
+  }
+  FONT_SET(0);
+}
+
+void ApplyMouseMode() {
+  RuntimeState& rt = Runtime();
+  if (rt.input) rt.input->ApplyMouseMode(rt.settings.captureMouse != 0);
+}
+
+void ServiceSubsystems() {}
+void LeaveShadowMode() {}
+
+void PrepareNextFrame() {
+  RuntimeState& rt = Runtime();
+  if (!rt.renderer || !rt.renderer->contextAlive) return;
+  glDisable(GL_BLEND);
+  rt.renderer->draw.globalAlpha = 1.0f;
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  rt.renderer->DrawBackground();
+  rt.renderer->ResetViewport();
+}
+
+void StopMusic() {}
+void StopWorkerThreads() {}
+void StopSession() {}
+
+void StopInput() {
+  RuntimeState& rt = Runtime();
+  // With the display gone, releasing the devices would talk to it.
+  if (rt.displayLost) {
+    static_cast<void>(rt.input.release());
+  } else {
+    rt.input.reset();
+  }
+}
+
+void StopSound() {}
+void StopResolvers() { files::ReleaseResolvers(); }
+
+void StopWindowSystem() {
+  if (!Runtime().displayLost) platform::StopVideo();
+}
+
+void StopFiles() {}
+
+}  // namespace ravelin::lifetimes

@@ -1,0 +1,38 @@
+// Where each subsystem joins the start-up, frame and shutdown sequences: one
+// start/stop pair per subsystem, called in order by APP_STARTUP and
+// APP_SHUTDOWN. A subsystem that has not landed yet keeps empty steps here,
+// so every sequence stays visible in one place; adding a subsystem is its
+// folder plus filling in its pair.
+#pragma once
+
+namespace ravelin::lifetimes {
+
+// ---- Start-up, in sequence order ----
+bool StartWindowSystem();  // platform video, ending signals and the display watch
+void StartRandom(long long seed);
+void StartSession();
+void StartEngine3D();
+void StartInput();    // the input object, before the window placement
+void StartSound();
+void AttachDevices();  // input and sound take the window
+void StartFiles();     // resolvers over the executable; channels, settings and line files
+void ClearBackground();
+void LoadDefaultFont();
+void ApplyMouseMode();
+
+// ---- Each frame ----
+void ServiceSubsystems();  // music restart check; network and video pumps
+void LeaveShadowMode();
+void PrepareNextFrame();   // per-frame drawing state: blending, colour, background, shaders
+
+// ---- Shutdown, in sequence order (each only where the subsystem exists) ----
+void StopMusic();
+void StopWorkerThreads();
+void StopSession();
+void StopInput();
+void StopSound();
+void StopResolvers();
+void StopWindowSystem();
+void StopFiles();  // closes channels, writes settings and line files back
+
+}  // namespace ravelin::lifetimes
