@@ -34,10 +34,14 @@ bool AllOpaque(const ImageBuffer& image) {
   return true;
 }
 
+// The corpora ship with the repository: a missing one is a broken checkout,
+// never a reason to run without decoder coverage.
 class Decoders : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(TestData("bmpsuite"))) GTEST_SKIP() << "no test corpora beside the repository";
+    for (const char* corpus : {"bmpsuite", "pngsuite", "jpeg/libjpeg-turbo"}) {
+      ASSERT_TRUE(std::filesystem::is_directory(TestData(corpus))) << "test corpus missing: " << TestData(corpus);
+    }
   }
 };
 
