@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ravelin.h"
+#include "values/decimal_text.h"
 
 static_assert(sizeof(DataItem) == 16, "a data item is a number and a text pointer");
 
@@ -35,7 +36,7 @@ RtString DATA_READ_STRING() {
 
 RtNumber DATA_READ_NUMBER() {
   const DataItem& item = NextItem();
-  return item.text != nullptr ? std::atof(item.text) : item.number;
+  return item.text != nullptr ? ravelin::ReadDecimalNumber(item.text) : item.number;
 }
 
 // NaN reads as 0 and values beyond 32 bits clamp, instead of an undefined conversion.
