@@ -1,9 +1,7 @@
 // Reading the program's constant data lists one item at a time.
-#include <cmath>
-#include <cstdlib>
-
 #include "ravelin.h"
 #include "values/decimal_text.h"
+#include "values/int_truncation.h"
 
 static_assert(sizeof(DataItem) == 16, "a data item is a number and a text pointer");
 
@@ -39,11 +37,4 @@ RtNumber DATA_READ_NUMBER() {
   return item.text != nullptr ? ravelin::ReadDecimalNumber(item.text) : item.number;
 }
 
-// NaN reads as 0 and values beyond 32 bits clamp, instead of an undefined conversion.
-RtInt DATA_READ_INT() {
-  const RtNumber value = DATA_READ_NUMBER();
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return INT32_MAX;
-  if (value <= -2147483648.0) return INT32_MIN;
-  return static_cast<RtInt>(value);
-}
+RtInt DATA_READ_INT() { return ravelin::TruncateToInt32(DATA_READ_NUMBER()); }
