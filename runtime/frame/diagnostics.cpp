@@ -7,6 +7,7 @@
 #include "frame/runtime_state.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
+#include "values/int_truncation.h"
 
 using ravelin::Runtime;
 
@@ -39,8 +40,9 @@ void SOURCE_LINE_SET(RtInt sourceLine, RtInt errorLine) {
   e.currentLine = errorLine;
 }
 
+// NaN and values beyond 32 bits give a defined code, as with ERROR_SET.
 RtNumber ERROR_RAISE(RtNumber code) {
-  ravelin::RecordError(static_cast<int>(code));
+  ravelin::RecordError(ravelin::TruncateToInt32(code));
   return code;
 }
 

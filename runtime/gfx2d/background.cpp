@@ -10,7 +10,11 @@ void BACKGROUND_LOAD(const RtString& file) {
   if (renderer == nullptr) return;
   std::vector<std::uint8_t> bytes;
   ImageBuffer& image = renderer->sprites.decodeBuffer;
-  if (!ReadPictureFile(file, bytes) || !DecodeImage(bytes, file.data(), kNoColourKey, image) ||
+  // Cut into tiles, so neither the maximum texture size nor a padded copy of
+  // the whole picture applies.
+  DecodeLimits limits;
+  limits.wholeTexture = false;
+  if (!ReadPictureFile(file, bytes) || !DecodeImage(bytes, file.data(), kNoColourKey, limits, image) ||
       image.width <= 0 || image.height <= 0) {
     RecordError(3);
     renderer->ClearBackground();

@@ -51,7 +51,8 @@ struct Palette {
 
 }  // namespace
 
-bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, ImageBuffer& out) {
+bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, const DecodeLimits& limits,
+               ImageBuffer& out) {
   ByteReader file(bytes);
   std::uint32_t fileSize = 0, reserved = 0, offset = 0;
   if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
@@ -82,10 +83,7 @@ bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, Imag
     return false;
   }
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32) return false;
-  if (width < 0 || width > kMaxImageSide || height > kMaxImageSide ||
-      width * height > kMaxImagePixels) {
-    return false;
-  }
+  if (!FitsDecodeLimits(width, height, limits)) return false;
 
   // The colour table fills the rest of the header block: 3-byte entries after
   // a core header, 4-byte entries after an info header. Indices past its end read black.

@@ -1,6 +1,7 @@
 // Pixel-exact overlap of two sprites (or animation frames) placed on screen.
 #include <algorithm>
 
+#include "gfx2d/anim_frames.h"
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::OpenGLDirirari;
@@ -20,13 +21,12 @@ bool Place(const ravelin::SpriteTable& sprites, int slot, int frame, bool animat
   const ravelin::SpriteRecord* r = sprites.Record(slot);
   if (r == nullptr || r->empty()) return false;
   out = {slot, r, x, y, 0, 0, r->width, r->height};
-  if (animated && r->frameWidth > 0 && r->frameHeight > 0) {
-    int perRow = std::max(1, r->width / r->frameWidth);
-    frame = std::max(frame, 0);
-    out.cellX = frame % perRow * r->frameWidth;
-    out.cellY = frame / perRow * r->frameHeight;
-    out.width = r->frameWidth;
-    out.height = r->frameHeight;
+  ravelin::FrameCell cell;
+  if (animated && ravelin::FrameCellOf(*r, frame, cell)) {
+    out.cellX = cell.x;
+    out.cellY = cell.y;
+    out.width = cell.width;
+    out.height = cell.height;
   }
   return true;
 }

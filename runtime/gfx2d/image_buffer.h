@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx2d/decode_limits.h"
+
 namespace ravelin {
 
 struct ImageBuffer {
@@ -24,20 +26,18 @@ struct ImageBuffer {
 
 constexpr std::int32_t kNoColourKey = -1;
 
-// Largest side and pixel count a decoder accepts; anything bigger is refused
-// before memory is allocated for it.
-constexpr int kMaxImageSide = 16384;
-constexpr std::int64_t kMaxImagePixels = 64ll * 1024 * 1024;
-
 // Each decoder checks the content, not the name; false leaves `out` unspecified.
-bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, ImageBuffer& out);
-bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
+// A picture whose declared size does not fit `limits` is refused before `out`
+// or the decoder's own buffers grow for it.
+bool DecodeBmp(std::span<const std::uint8_t> bytes, std::int32_t colourKey, const DecodeLimits& limits,
                ImageBuffer& out);
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, ImageBuffer& out);
+bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
+               const DecodeLimits& limits, ImageBuffer& out);
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, ImageBuffer& out);
 
 // BMP, then PNG, then JPEG: the first decoder that accepts the content wins.
 bool DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
-                 std::int32_t colourKey, ImageBuffer& out);
+                 std::int32_t colourKey, const DecodeLimits& limits, ImageBuffer& out);
 
 // A pixel whose colour equals the key becomes fully transparent black.
 inline void ApplyColourKey(std::uint8_t* rgba, std::int32_t colourKey) {

@@ -9,9 +9,9 @@ void ImageBuffer::Reset(int w, int h) {
 }
 
 bool DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
-                 std::int32_t colourKey, ImageBuffer& out) {
-  return DecodeBmp(bytes, colourKey, out) || DecodePng(bytes, name, colourKey, out) ||
-         DecodeJpeg(bytes, out);
+                 std::int32_t colourKey, const DecodeLimits& limits, ImageBuffer& out) {
+  return DecodeBmp(bytes, colourKey, limits, out) || DecodePng(bytes, name, colourKey, limits, out) ||
+         DecodeJpeg(bytes, limits, out);
 }
 
 }  // namespace ravelin

@@ -11,18 +11,26 @@ namespace ravelin {
 
 namespace {
 struct ErrorTrap {
-  jpeg_error_mgr manager;
+  jpeg_error_mgr manager;  // first: libjpeg hands the trap back as its error manager
   std::jmp_buf jump;
 };
 
 void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1); }
 void OnMessage(j_common_ptr) {}
+
+// libjpeg calls this before each piece of input it consumes, so a file with
+// endless scans is stopped at the first one past the limit.
+void OnProgress(j_common_ptr info) {
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans) OnError(info);
+}
 }  // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> bytes, ImageBuffer& out) {
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, ImageBuffer& out) {
   if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
   jpeg_decompress_struct info{};
   ErrorTrap trap{};
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = OnProgress;
   info.err = jpeg_std_error(&trap.manager);
   trap.manager.error_exit = OnError;
   trap.manager.output_message = OnMessage;
@@ -30,14 +38,20 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, ImageBuffer& out) {
   bool ok = false;
   if (setjmp(trap.jump) == 0) {
     jpeg_create_decompress(&info);
+    // libjpeg's own buffers (the whole-picture coefficients of a progressive
+    // file) stay within the same budget; a request past it fails the decode.
+    info.mem->max_memory_to_use = static_cast<long>(limits.memoryBudget);
+    info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     if (info.num_components == 3) info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    const int components = info.output_components;
-    if ((components == 1 || components == 3) && info.output_width > 0 && info.output_height > 0 &&
-        info.output_width <= kMaxImageSide && info.output_height <= kMaxImageSide &&
-        static_cast<std::int64_t>(info.output_width) * info.output_height <= kMaxImagePixels) {
+    // Size and components are known from the header: refuse before
+    // jpeg_start_decompress allocates and reads the scans.
+    jpeg_calc_output_dimensions(&info);
+    const int components = info.out_color_components;
+    if ((components == 1 || components == 3) &&
+        FitsDecodeLimits(info.output_width, info.output_height, limits)) {
+      jpeg_start_decompress(&info);
       out.Reset(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
       row.resize(static_cast<std::size_t>(info.output_width) * components);
       while (info.output_scanline < info.output_height) {

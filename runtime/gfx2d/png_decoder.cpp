@@ -30,7 +30,7 @@ void OnWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
-               ImageBuffer& out) {
+               const DecodeLimits& limits, ImageBuffer& out) {
   if (bytes.size() < 4 || std::memcmp(bytes.data() + 1, "PNG", 3) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (png == nullptr) return false;
@@ -53,8 +53,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std
                colourType != PNG_COLOR_TYPE_RGB_ALPHA) {
       std::printf("File %s has unsupported color type.\n", name.c_str());
       std::printf("Types GRAY, RGB and RGB_ALPHA are supported.\n");
-    } else if (width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-               static_cast<std::int64_t>(width) * height <= kMaxImagePixels) {
+    } else if (FitsDecodeLimits(width, height, limits)) {
       png_set_interlace_handling(png);
       png_read_update_info(png, info);
       const int channels = png_get_channels(png, info);

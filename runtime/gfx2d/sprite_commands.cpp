@@ -1,4 +1,5 @@
 // Loading, querying and freeing sprite slots.
+#include "gfx2d/anim_frames.h"
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
@@ -39,9 +40,9 @@ void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtIn
   LoadSprite(file, sprite, false);
   OpenGLDirirari* renderer = DrawingRenderer();
   ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
-  if (record != nullptr && record->width > 0) {
-    record->frameWidth = static_cast<std::int16_t>(frameWidth);
-    record->frameHeight = static_cast<std::int16_t>(frameHeight);
+  // A frame size the record cannot hold is refused rather than cut to 16 bits.
+  if (record != nullptr && record->width > 0 && !ravelin::SetFrameSize(*record, frameWidth, frameHeight)) {
+    ravelin::RecordError(9);
   }
 }
 

@@ -1,6 +1,7 @@
 // Drawing sprites and animation frames: plain, stretched, zoomed, rotated.
 #include <cmath>
 
+#include "gfx2d/anim_frames.h"
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
@@ -50,21 +51,19 @@ void DrawStretched(const SpriteRecord& r, int x, int y, int w, int h) {
   glFrontFace(GL_CCW);
 }
 
-// Texture rectangle of animation frame f.
+// Texture rectangle of an animation frame's cell (textures are stored flipped).
 struct FrameCoords {
   float u0, u1, vBottom, vTop, du;
 };
 
 bool Frame(const SpriteRecord& r, int frame, FrameCoords& c) {
-  if (r.frameWidth == 0 || r.frameHeight == 0) return false;
-  int perRow = r.width / r.frameWidth;
-  int column = perRow == 0 ? frame : frame % perRow;
-  int row = perRow == 0 ? 0 : frame / perRow;
-  c.du = static_cast<float>(r.frameWidth) / r.texWidth;
-  c.u0 = column * c.du;
+  ravelin::FrameCell cell;
+  if (!ravelin::FrameCellOf(r, frame, cell)) return false;
+  c.du = static_cast<float>(cell.width) / r.texWidth;
+  c.u0 = static_cast<float>(cell.x) / r.texWidth;
   c.u1 = c.u0 + c.du;
-  c.vBottom = static_cast<float>(r.height - r.frameHeight * (row + 1)) / r.texHeight;
-  c.vTop = c.vBottom + static_cast<float>(r.frameHeight) / r.texHeight;
+  c.vBottom = static_cast<float>(r.height - cell.y - cell.height) / r.texHeight;
+  c.vTop = c.vBottom + static_cast<float>(cell.height) / r.texHeight;
   return true;
 }
 

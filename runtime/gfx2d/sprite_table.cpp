@@ -45,7 +45,7 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
                        std::int32_t colourKey, bool normalMap) {
   Free(slot);
   SpriteRecord* r = Record(slot);
-  if (r == nullptr || !DecodeImage(bytes, name, colourKey, decodeBuffer)) return false;
+  if (r == nullptr || !DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer)) return false;
   if (decodeBuffer.width <= 0 || decodeBuffer.height <= 0) return false;
   const bool font = slot >= kFirstFontSlot;
   UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
@@ -58,6 +58,14 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   r->width = static_cast<std::int16_t>(decodeBuffer.width);
   r->height = static_cast<std::int16_t>(decodeBuffer.height);
   return true;
+}
+
+DecodeLimits SpriteTable::TextureLimits() const {
+  GLint maxSize = 0;
+  if (contextAlive_) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  DecodeLimits limits;
+  limits.maxSide = static_cast<int>(maxSize);
+  return limits;
 }
 
 int SpriteTable::FirstFreeSprite() const {

@@ -59,6 +59,9 @@ class SpriteTable {
   void Free(int slot);
   void FreeAll();        // every texture, while the context still lives
   int FirstFreeSprite() const;  // -1 when every sprite slot is taken
+  // Limits of a picture loaded as one texture: the context's maximum texture
+  // size (no picture fits without a live context) and the memory budget.
+  DecodeLimits TextureLimits() const;
   // The slot's alpha channel as stored in its texture (bottom row first),
   // read back once and cached; null for an empty slot.
   const std::vector<std::uint8_t>* AlphaMask(int slot);

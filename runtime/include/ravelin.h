@@ -102,7 +102,7 @@ std::strong_ordering operator<=>(const RtString&, char) = delete;  // would comp
 RtString NumberToText(RtNumber value);       // 10 significant digits, e.g. "2.5", "1e+020"
 RtString NumberToText(float value);          // formats the float's exact value as a double
 RtString IntToText(RtInt value);             // decimal, '-' for negatives
-RtNumber TextToNumber(const RtString& text);  // leading number of the text (atof rules), else 0
+RtNumber TextToNumber(const RtString& text);  // leading decimal number of the text, else 0 (no words, no hex)
 RtInt TextToInt(const RtString& text);        // leading integer (atoi rules, clamped), else 0
 
 // Case conversion of the ASCII letters; other bytes are kept.
@@ -339,7 +339,7 @@ struct DataBlock {
 };
 void DATA_RESTORE(DataBlock& block);  // makes block current and rewinds it to its first item
 RtString DATA_READ_STRING();  // next item: a text as it is, a number through NumberToText (error 20 when none is left)
-RtNumber DATA_READ_NUMBER();  // next item: a number as it is, a text through atof (error 20 when none is left)
+RtNumber DATA_READ_NUMBER();  // next item: a number as it is, a text through TextToNumber (error 20 when none is left)
 RtInt DATA_READ_INT();        // DATA_READ_NUMBER truncated toward zero, clamped to 32 bits (error 20 when none is left)
 
 // ===========================================================================
@@ -542,7 +542,7 @@ RtNumber FILE_READ_FLOAT(RtInt channel);   // 4-byte IEEE single
 RtNumber FILE_READ_DOUBLE(RtInt channel);  // 8-byte IEEE double
 RtString FILE_READ_STRING(RtInt channel, RtInt count);  // count bytes, ending at a NUL; "" for count < 1
 RtString FILE_READ_LINE(RtInt channel);  // next line without its line end, at most 1024 bytes
-RtNumber FILE_READ_LINE_NUMBER(RtInt channel);  // next line as a number (atof rules)
+RtNumber FILE_READ_LINE_NUMBER(RtInt channel);  // next line as a number (TextToNumber)
 RtInt FILE_READ_LINE_INT(RtInt channel);        // next line as an integer (atoi rules)
 void FILE_WRITE_BYTE(RtInt channel, RtInt value);    // low 8 bits
 void FILE_WRITE_UBYTE(RtInt channel, RtInt value);   // low 8 bits

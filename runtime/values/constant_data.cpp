@@ -1,8 +1,7 @@
 // Reading the program's constant data lists one item at a time.
-#include <cmath>
-#include <cstdlib>
-
 #include "ravelin.h"
+#include "values/decimal_text.h"
+#include "values/int_truncation.h"
 
 static_assert(sizeof(DataItem) == 16, "a data item is a number and a text pointer");
 
@@ -35,14 +34,7 @@ RtString DATA_READ_STRING() {
 
 RtNumber DATA_READ_NUMBER() {
   const DataItem& item = NextItem();
-  return item.text != nullptr ? std::atof(item.text) : item.number;
+  return item.text != nullptr ? ravelin::ReadDecimalNumber(item.text) : item.number;
 }
 
-// NaN reads as 0 and values beyond 32 bits clamp, instead of an undefined conversion.
-RtInt DATA_READ_INT() {
-  const RtNumber value = DATA_READ_NUMBER();
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return INT32_MAX;
-  if (value <= -2147483648.0) return INT32_MIN;
-  return static_cast<RtInt>(value);
-}
+RtInt DATA_READ_INT() { return ravelin::TruncateToInt32(DATA_READ_NUMBER()); }

@@ -1,8 +1,8 @@
 // The process-wide error state and the program's commands that read and set it.
-#include <cmath>
 #include <cstdio>
 
 #include "ravelin.h"
+#include "values/int_truncation.h"
 
 namespace ravelin {
 
@@ -43,14 +43,6 @@ const char* ErrorWord(std::int32_t code) {
   }
 }
 
-// Truncates toward zero; NaN reads as 0 and values beyond 32 bits clamp.
-std::int32_t CodeFromNumber(RtNumber code) {
-  if (std::isnan(code)) return 0;
-  if (code >= 2147483647.0) return INT32_MAX;
-  if (code <= -2147483648.0) return INT32_MIN;
-  return static_cast<std::int32_t>(code);
-}
-
 }  // namespace
 
 RtString ERROR_TEXT() {
@@ -61,7 +53,7 @@ RtString ERROR_TEXT() {
 }
 
 RtNumber ERROR_SET(RtNumber code) {
-  ravelin::RecordError(CodeFromNumber(code));
+  ravelin::RecordError(ravelin::TruncateToInt32(code));
   return code;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ravelin.h"
+#include "values/decimal_text.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ RtString IntToText(RtInt value) {
   return text;
 }
 
-RtNumber TextToNumber(const RtString& text) { return std::strtod(text.data(), nullptr); }
+RtNumber TextToNumber(const RtString& text) { return ravelin::ReadDecimalNumber(text.data()); }
 
 // Out-of-range texts clamp to the nearest 32-bit value instead of wrapping.
 RtInt TextToInt(const RtString& text) {

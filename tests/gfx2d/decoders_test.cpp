@@ -16,6 +16,8 @@ using ravelin::testing::Bytes;
 using ravelin::testing::ReferenceRgb;
 using ravelin::testing::TestData;
 
+const ravelin::DecodeLimits kLimits;
+
 std::vector<std::uint8_t> Rgb(const ImageBuffer& image, bool flipRows = false) {
   std::vector<std::uint8_t> rgb;
   for (int y = 0; y < image.height; ++y) {
@@ -34,10 +36,14 @@ bool AllOpaque(const ImageBuffer& image) {
   return true;
 }
 
+// The corpora ship with the repository: a missing one is a broken checkout,
+// never a reason to run without decoder coverage.
 class Decoders : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(TestData("bmpsuite"))) GTEST_SKIP() << "no test corpora beside the repository";
+    for (const char* corpus : {"bmpsuite", "pngsuite", "jpeg/libjpeg-turbo"}) {
+      ASSERT_TRUE(std::filesystem::is_directory(TestData(corpus))) << "test corpus missing: " << TestData(corpus);
+    }
   }
 };
 
@@ -60,7 +66,7 @@ TEST_F(Decoders, BmpHeadersAndBitCountsMatchTheReferencePictures) {
   };
   for (const Case& c : cases) {
     ImageBuffer image;
-    ASSERT_TRUE(DecodeBmp(Bytes(TestData(std::string("bmpsuite/") + c.bmp)), kNoColourKey, image)) << c.bmp;
+    ASSERT_TRUE(DecodeBmp(Bytes(TestData(std::string("bmpsuite/") + c.bmp)), kNoColourKey, kLimits, image)) << c.bmp;
     EXPECT_EQ(Rgb(image, c.upsideDown), ReferenceRgb(TestData(std::string("bmpsuite/html/") + c.reference)))
         << c.bmp;
     EXPECT_TRUE(AllOpaque(image)) << c.bmp << ": BMP alpha is always opaque";
@@ -70,13 +76,13 @@ TEST_F(Decoders, BmpHeadersAndBitCountsMatchTheReferencePictures) {
 TEST_F(Decoders, BmpRefusesOtherHeadersAndBitCountsWithoutCrashing) {
   for (const char* refused : {"g/pal8v4.bmp", "g/pal8v5.bmp", "g/rgb16.bmp", "g/rgb16-565.bmp"}) {
     ImageBuffer image;
-    EXPECT_FALSE(DecodeBmp(Bytes(TestData(std::string("bmpsuite/") + refused)), kNoColourKey, image)) << refused;
+    EXPECT_FALSE(DecodeBmp(Bytes(TestData(std::string("bmpsuite/") + refused)), kNoColourKey, kLimits, image)) << refused;
   }
   // Broken and odd files: any result is fine as long as it is a clean one.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(TestData("bmpsuite"))) {
     if (entry.path().extension() != ".bmp") continue;
     ImageBuffer image;
-    if (DecodeBmp(Bytes(entry.path()), kNoColourKey, image)) {
+    if (DecodeBmp(Bytes(entry.path()), kNoColourKey, kLimits, image)) {
       EXPECT_EQ(image.pixels.size(), static_cast<std::size_t>(image.width) * image.height * 4) << entry.path();
     }
   }
@@ -86,7 +92,7 @@ TEST_F(Decoders, TruncatedBmpFailsAtEveryLength) {
   std::vector<std::uint8_t> whole = Bytes(TestData("bmpsuite/g/pal8.bmp"));
   for (std::size_t length = 0; length < whole.size(); length += 97) {
     ImageBuffer image;
-    EXPECT_FALSE(DecodeBmp({whole.data(), length}, kNoColourKey, image)) << length;
+    EXPECT_FALSE(DecodeBmp({whole.data(), length}, kNoColourKey, kLimits, image)) << length;
   }
 }
 
@@ -110,7 +116,7 @@ TEST_F(Decoders, PngAcceptsEightBitGreyRgbAndRgbaOnly) {
     std::string path = TestData(std::string("pngsuite/") + c.file);
     ImageBuffer image;
     ::testing::internal::CaptureStdout();
-    bool ok = DecodePng(Bytes(path), c.file, kNoColourKey, image);
+    bool ok = DecodePng(Bytes(path), c.file, kNoColourKey, kLimits, image);
     std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(ok, c.accepted) << c.file;
     EXPECT_EQ(printed, c.accepted ? "" : std::string("File ") + c.file + " " + c.message) << c.file;
@@ -127,30 +133,30 @@ TEST_F(Decoders, CorruptPngsFailCleanly) {
     if (name.rfind("x", 0) != 0) continue;
     ImageBuffer image;
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(DecodePng(Bytes(entry.path()), name, kNoColourKey, image)) << name;
+    EXPECT_FALSE(DecodePng(Bytes(entry.path()), name, kNoColourKey, kLimits, image)) << name;
     ::testing::internal::GetCapturedStdout();
   }
   std::vector<std::uint8_t> whole = Bytes(TestData("pngsuite/basn2c08.png"));
   for (std::size_t length = 0; length < whole.size(); length += 53) {
     ImageBuffer image;
-    EXPECT_FALSE(DecodePng({whole.data(), length}, "cut.png", kNoColourKey, image)) << length;
+    EXPECT_FALSE(DecodePng({whole.data(), length}, "cut.png", kNoColourKey, kLimits, image)) << length;
   }
 }
 
 TEST_F(Decoders, JpegDecodesColourAndGreyAndRefusesGarbage) {
   ImageBuffer image;
   std::string colour = TestData("jpeg/libjpeg-turbo/testorig.jpg");
-  ASSERT_TRUE(DecodeJpeg(Bytes(colour), image));
+  ASSERT_TRUE(DecodeJpeg(Bytes(colour), kLimits, image));
   EXPECT_EQ(image.width, 227);
   EXPECT_EQ(image.height, 149);
   EXPECT_TRUE(AllOpaque(image));
   std::vector<std::uint8_t> whole = Bytes(colour);
   whole.resize(whole.size() / 3);
-  DecodeJpeg(whole, image);  // a cut stream decodes what it has or fails; it must not crash
+  DecodeJpeg(whole, kLimits, image);  // a cut stream decodes what it has or fails; it must not crash
 
   std::string dir = ravelin::testing::MakeTempDirectory("jpeg");
   std::string grey = ravelin::testing::MakePicture(dir, "grey.jpg", "-size 4x2 xc:'gray(100)' -colorspace Gray");
-  ASSERT_TRUE(DecodeJpeg(Bytes(grey), image));
+  ASSERT_TRUE(DecodeJpeg(Bytes(grey), kLimits, image));
   EXPECT_EQ(image.width, 4);
   const std::uint8_t* p = image.Pixel(3, 1);
   EXPECT_EQ(p[0], p[1]);
@@ -159,7 +165,7 @@ TEST_F(Decoders, JpegDecodesColourAndGreyAndRefusesGarbage) {
   EXPECT_EQ(p[3], 255);
   std::vector<std::uint8_t> garbage(500, 0xFF);
   garbage[1] = 0xD8;
-  EXPECT_FALSE(DecodeJpeg(garbage, image));
+  EXPECT_FALSE(DecodeJpeg(garbage, kLimits, image));
 }
 
 TEST_F(Decoders, ColourKeyClearsBmpAndRgbPngPixelsButNeverJpeg) {
@@ -169,23 +175,23 @@ TEST_F(Decoders, ColourKeyClearsBmpAndRgbPngPixelsButNeverJpeg) {
   std::string png = ravelin::testing::MakePicture(dir, "k.png", "-size 2x1 xc:'rgb(255,0,128)' -define png:color-type=2");
   std::string jpg = ravelin::testing::MakePicture(dir, "k.jpg", "-size 8x8 xc:'rgb(255,0,128)'");
   ImageBuffer image;
-  ASSERT_TRUE(DecodeImage(Bytes(bmp), bmp, kKey, image));
+  ASSERT_TRUE(DecodeImage(Bytes(bmp), bmp, kKey, kLimits, image));
   EXPECT_EQ(std::vector<std::uint8_t>(image.pixels.begin(), image.pixels.begin() + 8),
             (std::vector<std::uint8_t>{0, 0, 0, 0, 255, 255, 255, 255}));
-  ASSERT_TRUE(DecodeImage(Bytes(png), png, kKey, image));
+  ASSERT_TRUE(DecodeImage(Bytes(png), png, kKey, kLimits, image));
   EXPECT_EQ(image.Pixel(0, 0)[3], 0);
-  ASSERT_TRUE(DecodeImage(Bytes(png), png, kNoColourKey, image));
+  ASSERT_TRUE(DecodeImage(Bytes(png), png, kNoColourKey, kLimits, image));
   EXPECT_EQ(image.Pixel(0, 0)[3], 255) << "no key, no transparency";
-  ASSERT_TRUE(DecodeImage(Bytes(jpg), jpg, kKey, image));
+  ASSERT_TRUE(DecodeImage(Bytes(jpg), jpg, kKey, kLimits, image));
   EXPECT_TRUE(AllOpaque(image));
 }
 
 TEST_F(Decoders, ContentDecidesTheDecoderNotTheName) {
   ImageBuffer image;
   // A PNG named .bmp and a JPEG named .png still load.
-  EXPECT_TRUE(DecodeImage(Bytes(TestData("pngsuite/basn2c08.png")), "picture.bmp", kNoColourKey, image));
-  EXPECT_TRUE(DecodeImage(Bytes(TestData("jpeg/libjpeg-turbo/testorig.jpg")), "x.png", kNoColourKey, image));
-  EXPECT_FALSE(DecodeImage(std::vector<std::uint8_t>{'B', 'M', 1, 2}, "x.bmp", kNoColourKey, image));
+  EXPECT_TRUE(DecodeImage(Bytes(TestData("pngsuite/basn2c08.png")), "picture.bmp", kNoColourKey, kLimits, image));
+  EXPECT_TRUE(DecodeImage(Bytes(TestData("jpeg/libjpeg-turbo/testorig.jpg")), "x.png", kNoColourKey, kLimits, image));
+  EXPECT_FALSE(DecodeImage(std::vector<std::uint8_t>{'B', 'M', 1, 2}, "x.bmp", kNoColourKey, kLimits, image));
 }
 
 }  // namespace

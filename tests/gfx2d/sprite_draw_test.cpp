@@ -205,6 +205,86 @@ TEST_F(Sprites, AnimationFramesStretchRotateAndCollideByFrame) {
   EXPECT_EQ(ANIM_COLLISION(0, 1, 0, 0, 1, 0, 5, 5), 0) << "frame 1 is transparent";
 }
 
+// One table, two readers: the frame ANIM_DRAW shows is the frame ANIM_COLLISION
+// tests. Every frame of the picture holds one 3 x 3 marker of its own colour at
+// its own place inside the cell; everything else is keyed out.
+TEST_F(Sprites, AnimationCellsAreTheSameForDrawingAndCollision) {
+  const RtInt colours[] = {kRed, kGreen, kBlue, 0x00FFFF, 0xFFFF00, 0xFF00FF, kWhite, 0x808080};
+  auto markerX = [](int frame) { return 2 + 5 * (frame % 4); };
+  auto markerY = [](int frame) { return 2 + 5 * (frame / 4); };
+  struct Case {
+    int width, height, frameWidth, frameHeight, frame;
+    const char* what;
+  };
+  const Case cases[] = {
+      {96, 64, 32, 32, 0, "first frame"},
+      {96, 64, 32, 32, 2, "last of row 0"},
+      {96, 64, 32, 32, 4, "row 1, column 1"},
+      {100, 64, 32, 32, 3, "a part column at the right is no frame: frame 3 starts row 1"},
+      {96, 64, 48, 20, 5, "row 2, column 1 of a 2 x 3 grid"},
+      {96, 70, 24, 20, 7, "frames not square, rows not filling the picture"},
+      {24, 40, 32, 20, 0, "a frame wider than the picture"},
+  };
+  SPRITE_LOAD(Solid("probe.bmp", 1, 1, kWhite).c_str(), 1);
+  const int x = 40, y = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int perRow = c.width / c.frameWidth;
+    auto colourAt = [&](int px, int py) -> RtInt {
+      const int column = px / c.frameWidth, row = py / c.frameHeight;
+      if (perRow > 0 && column >= perRow) return 0x8000FF;
+      const int frame = perRow == 0 ? column : row * perRow + column;
+      const int lx = px % c.frameWidth - markerX(frame), ly = py % c.frameHeight - markerY(frame);
+      return lx >= 0 && lx < 3 && ly >= 0 && ly < 3 && frame < 8 ? colours[frame] : 0x8000FF;
+    };
+    SPRITE_LOAD_ANIM(WriteBmp(tempDir_ + "/cells.bmp", c.width, c.height, colourAt).c_str(), 0, c.frameWidth,
+                     c.frameHeight);
+    ASSERT_EQ(ravelin::Errors().errorCode, 0);
+    const int mx = x + markerX(c.frame), my = y + markerY(c.frame);
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    ANIM_DRAW(0, c.frame, x, y);
+    EXPECT_EQ(BoundingBox(), (std::array<int, 4>{mx, my, mx + 2, my + 2}));
+    EXPECT_EQ(PixelAt(mx + 1, my + 1), colours[c.frame]);
+
+    EXPECT_EQ(ANIM_COLLISION(0, c.frame, x, y, 1, 0, mx + 1, my + 1), 1) << "on the marker";
+    EXPECT_EQ(ANIM_COLLISION(1, 0, mx + 2, my + 2, 0, c.frame, x, y), 1) << "either order";
+    const int other = (c.frame + 1) % 8;
+    EXPECT_EQ(ANIM_COLLISION(0, c.frame, x, y, 1, 0, x + markerX(other) + 1, y + markerY(other) + 1), 0)
+        << "where another frame has its marker";
+    EXPECT_EQ(ANIM_COLLISION(0, c.frame, x, y, 1, 0, x + c.frameWidth, my), 0) << "just right of the cell";
+  }
+}
+
+TEST_F(Sprites, FrameSizesTheRecordCannotHoldAreRefused) {
+  std::string strip = Solid("strip.bmp", 64, 32, kBlue);
+  struct Case {
+    RtInt frameWidth, frameHeight;
+    RtInt error;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {32, 32, 0, true},
+      {65536 + 32, 32, 9, false},  // would be 32 once cut to 16 bits
+      {32, 65536 + 32, 9, false},
+      {32768, 32, 9, false},
+      {-32, 32, 9, false},
+      {32767, 32, 0, true},  // larger than the picture is fine: one frame
+      {0, 0, 0, false},      // no frame size
+  };
+  for (const Case& c : cases) {
+    SPRITE_LOAD_ANIM(strip.c_str(), 0, 32, 32);  // a frame size from before must not survive a refusal
+    SPRITE_LOAD_ANIM(strip.c_str(), 0, c.frameWidth, c.frameHeight);
+    EXPECT_EQ(ravelin::Errors().errorCode, c.error) << c.frameWidth << " x " << c.frameHeight;
+    RtInt w = 0, h = 0;
+    SPRITE_SIZE(0, w, h);
+    EXPECT_EQ(w, 64) << "the picture itself loaded";
+    glClear(GL_COLOR_BUFFER_BIT);
+    ANIM_DRAW(0, 0, 10, 10);
+    EXPECT_EQ(BoundingBox()[2] >= 0, c.drawn) << c.frameWidth << " x " << c.frameHeight;
+  }
+}
+
 TEST_F(Sprites, NormalMapsTurnHeightsIntoNormals) {
   SPRITE_LOAD_NORMALMAP(Solid("flat.bmp", 8, 8, 0x400000).c_str(), 0);  // blue 64: a flat height
   SPRITE_DRAW(0, 0, 0);

@@ -30,7 +30,8 @@ class MovingAiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = path_test::MovingAiDir();
-    if (dir_.empty()) GTEST_SKIP() << "Moving AI test data not found";
+    // The maps ship with the repository: missing ones are a failure, not a skip.
+    ASSERT_FALSE(dir_.empty()) << "Moving AI maps missing under " << RAVELIN_TESTDATA_DIR;
   }
   std::string dir_;
 };

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "values/fatal_exit.h"
@@ -29,24 +31,44 @@ TEST_F(ErrorStateTest, ErrorTextNamesTheCode) {
   }
 }
 
-TEST_F(ErrorStateTest, SetRecordsTheTruncatedCodeAtTheCurrentLine) {
-  ravelin::Errors().currentLine = 42;
-  EXPECT_EQ(ERROR_SET(2.7), 2.7);
-  EXPECT_EQ(ravelin::Errors().errorCode, 2);
-  EXPECT_EQ(ravelin::Errors().errorLine, 42);
-
-  ravelin::Errors().currentLine = 43;
-  ERROR_SET(-2.7);
-  EXPECT_EQ(ravelin::Errors().errorCode, -2);
-  EXPECT_EQ(ravelin::Errors().errorLine, 43);
-
-  // Values no 32-bit code can hold still give a defined code.
-  ERROR_SET(1e300);
-  EXPECT_EQ(ravelin::Errors().errorCode, INT32_MAX);
-  ERROR_SET(-1e300);
-  EXPECT_EQ(ravelin::Errors().errorCode, INT32_MIN);
-  ERROR_SET(std::nan(""));
-  EXPECT_EQ(ravelin::Errors().errorCode, 0);
+// ERROR_SET and ERROR_RAISE record the same code: the value truncated toward
+// zero, with values no 32-bit code can hold still giving a defined code.
+TEST_F(ErrorStateTest, SetAndRaiseRecordTheTruncatedCodeAtTheCurrentLine) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    RtNumber value;
+    std::int32_t code;
+  } cases[] = {
+      {2.7, 2},
+      {-2.7, -2},
+      {0.0, 0},
+      {1e300, INT32_MAX},
+      {-1e300, INT32_MIN},
+      {std::nan(""), 0},
+      {-std::nan(""), 0},
+      {inf, INT32_MAX},
+      {-inf, INT32_MIN},
+      {2147483646.9, 2147483646},
+      {2147483647.0, INT32_MAX},
+      {2147483648.0, INT32_MAX},
+      {-2147483648.9, INT32_MIN},
+      {-2147483649.0, INT32_MIN},
+  };
+  const struct {
+    const char* name;
+    RtNumber (*command)(RtNumber);
+  } commands[] = {{"ERROR_SET", ERROR_SET}, {"ERROR_RAISE", ERROR_RAISE}};
+  std::int32_t line = 42;
+  for (const auto& command : commands) {
+    for (const auto& c : cases) {
+      ravelin::Errors().currentLine = ++line;
+      const RtNumber returned = command.command(c.value);
+      EXPECT_TRUE(returned == c.value || (std::isnan(returned) && std::isnan(c.value)))
+          << command.name << "(" << c.value << ") returns its value unchanged";
+      EXPECT_EQ(ravelin::Errors().errorCode, c.code) << command.name << "(" << c.value << ")";
+      EXPECT_EQ(ravelin::Errors().errorLine, line) << command.name << "(" << c.value << ")";
+    }
+  }
 }
 
 TEST_F(ErrorStateTest, ClearResetsOnlyTheCode) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ravelin.h"
 
@@ -140,6 +141,38 @@ TEST(NumberText, ReadingANumberStopsAtTheFirstCharacterThatDoesNotFit) {
     EXPECT_EQ(TextToNumber(RtString(c.text)), c.number) << '"' << c.text << '"';
     EXPECT_EQ(TextToInt(RtString(c.text)), c.integer) << '"' << c.text << '"';
   }
+}
+
+// Only decimal numbers are numbers: words the C library would read as infinity
+// or NaN, and hexadecimal forms, stop the reading where a decimal number ends.
+TEST(NumberText, OnlyDecimalFormsAreRead) {
+  const struct {
+    const char* text;
+    RtNumber number;
+  } cases[] = {
+      {"inf", 0},         {"-inf", 0},        {"+INF", 0},        {"info", 0},
+      {"infinity", 0},    {"nan", 0},         {"NaN", 0},         {"nancy", 0},
+      {"-nan(1)", 0},     {"0x10", 0},        {"0X1p3", 0},       {"-0x1A", -0.0},
+      {"  0x", 0},        {"1e", 1},          {"1e+", 1},         {"2.5e-1x", 0.25},
+      {"1E3", 1000},      {"7.", 7},          {"-.5e1", -5},      {".", 0},
+      {"+-1", 0},         {"\n\v\f\r 8", 8}, {"1 2", 1},       {"1,5", 1},
+      {"12inf", 12},      {"3nan", 3},        {"1e400", HUGE_VAL}, {"-1e-400", -0.0},
+      {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
+  };
+  // Constant data reads its texts the same way.
+  std::vector<DataItem> items;
+  for (const auto& c : cases) {
+    const RtNumber read = TextToNumber(RtString(c.text));
+    EXPECT_EQ(read, c.number) << '"' << c.text << '"';
+    EXPECT_EQ(std::signbit(read), std::signbit(c.number)) << '"' << c.text << '"';
+    items.push_back({0, c.text});
+  }
+  DataBlock block{items.data(), static_cast<RtInt>(items.size()), 0};
+  DATA_RESTORE(block);
+  for (const auto& c : cases) EXPECT_EQ(DATA_READ_NUMBER(), c.number) << '"' << c.text << '"';
+  // Digits past any fixed buffer are still read whole.
+  const std::string longText = "1" + std::string(300, '0') + ".5e-300xyz";
+  EXPECT_EQ(TextToNumber(RtString(longText.c_str())), 1.0);
 }
 
 }  // namespace
