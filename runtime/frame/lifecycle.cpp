@@ -76,6 +76,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
                          settings.multisample != 0)) {
     return;
   }
+  lifetimes::StartDrawing2D();
   rt.renderer->window()->SetTitle(appName.data());
   rt.windowTitle = appName;
 
@@ -99,7 +100,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   ResetFrameClock();
   rt.renderer->Present();
   rt.renderer->PumpMessages(nullptr);  // the empty frame's window events, as after every frame
-  rt.renderer->ResetViewport();
+  rt.renderer->ResetSurface();
   lifetimes::LoadDefaultFont();
 
   rt.paused = false;

@@ -60,13 +60,20 @@ double NextFrameDeadline(double deadline, double interval, double now) {
 OpenGLDirirari::OpenGLDirirari() { nextFrameTime = TIMER_RAW_MS(); }
 
 OpenGLDirirari::~OpenGLDirirari() {
-  if (contextAlive) {
-    sprites.FreeAll();
-    ClearBackground();
-  }
+  if (contextAlive && drawing2D_) drawing2D_->ContextClosing();
+  drawing2D_.reset();
   contextAlive = false;
   context_.reset();
   window_.reset();
+}
+
+void OpenGLDirirari::AttachDrawing2D(std::unique_ptr<ContextClient> layer) {
+  drawing2D_ = std::move(layer);
+  ResetSurface();
+}
+
+void OpenGLDirirari::ResetSurface() {
+  if (contextAlive && drawing2D_) drawing2D_->SurfaceReady(screenWidth, screenHeight);
 }
 
 bool OpenGLDirirari::CreateContextOn(platform::Window& window) {
@@ -87,11 +94,12 @@ void OpenGLDirirari::SwitchToMultisampledSurface() {
     auto candidateContext = platform::GlContext::Create(*candidate);
     if (!candidateContext || !candidateContext->MakeCurrent(*candidate)) continue;
     // The old context and everything in it go: the new surface has its own.
-    sprites.FreeAll();
+    if (drawing2D_) drawing2D_->ContextClosing();
     contextAlive = false;
     context_ = std::move(candidateContext);
     window_ = std::move(candidate);
     contextAlive = true;
+    ResetSurface();
     return;
   }
   context_->MakeCurrent(*window_);  // no multisampled surface: keep the plain one
@@ -132,7 +140,7 @@ bool OpenGLDirirari::Init(int width, int height, int colourBitsWanted, int frame
   std::puts("FBO");
   window_->Show();
   std::puts("Viewport");
-  ResetViewport();
+  ResetSurface();
   std::puts("GFX seem OK");
   std::fflush(stdout);
   initialised = true;
@@ -150,7 +158,7 @@ bool OpenGLDirirari::SetFullScreen() {
     SetWindowed();
     return false;
   }
-  ResetViewport();
+  ResetSurface();
   window_->Raise();
   fullScreenActive = true;
   return true;
@@ -164,7 +172,7 @@ bool OpenGLDirirari::SetWindowed() {
   }
   window_->Show();
   window_->Raise();
-  ResetViewport();
+  ResetSurface();
   fullScreenActive = false;
   return true;
 }

@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "gfx2d/draw_state.h"
-#include "gfx2d/sprite_table.h"
+#include "frame/context_client.h"
 #include "platform/window.h"
 #include "ravelin.h"
 
@@ -29,15 +28,12 @@ class OpenGLDirirari {
   bool PumpMessages(ProgramFunction callback);
   // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
   double Present();
-  // Sets the 2D viewport (w or h of 0 or below: the whole window) and resets
-  // the whole 2D render state: projection, culling, alpha test, blending, filters.
-  void SetViewport(int x, int y, int w, int h);
-  void ResetViewport() { SetViewport(0, 0, 0, 0); }
-  // Binds a sprite's plain texture on unit 0; a negative or empty slot draws untextured.
-  void BindSprite(int slot);
-  // Frees background set 0 and clears the colour buffer.
-  void ClearBackground();
-  void DrawBackground();
+  // Hands the 2D layer its surface; it keeps its GL objects in this context
+  // until the Renderer goes.
+  void AttachDrawing2D(std::unique_ptr<ContextClient> layer);
+  ContextClient* drawing2D() const { return drawing2D_.get(); }
+  // Tells the 2D layer the surface is (again) the whole window.
+  void ResetSurface();
 
   platform::Window* window() const { return window_.get(); }
 
@@ -51,9 +47,6 @@ class OpenGLDirirari {
   double nextFrameTime = 0.0;
   double frameInterval = 1000.0 / 60.0;
 
-  SpriteTable sprites{contextAlive};
-  DrawState2D draw;
-
  private:
   bool CreateContextOn(platform::Window& window);
   void SwitchToMultisampledSurface();
@@ -61,6 +54,7 @@ class OpenGLDirirari {
 
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::GlContext> context_;
+  std::unique_ptr<ContextClient> drawing2D_;
 };
 
 // How long before a frame deadline the wait stops sleeping and reads the

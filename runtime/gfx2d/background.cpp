@@ -6,7 +6,7 @@
 void BACKGROUND_LOAD(const RtString& file) {
   using namespace ravelin;
   Errors().errorCode = 0;
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   std::vector<std::uint8_t> bytes;
   ImageBuffer& image = renderer->sprites.decodeBuffer;

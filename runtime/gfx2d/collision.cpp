@@ -4,7 +4,7 @@
 #include "gfx2d/anim_frames.h"
 #include "gfx2d/gfx2d_access.h"
 
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::uint8_t AlphaAt(const std::vector<std::uint8_t>& mask, const ravelin::Sprit
 }
 
 RtInt Collide(int slot1, int frame1, int x1, int y1, int slot2, int frame2, int x2, int y2, bool animated) {
-  OpenGLDirirari* renderer = ravelin::DrawingRenderer();
+  Renderer2D* renderer = ravelin::DrawingRenderer();
   if (renderer == nullptr) return 0;
   Placed a{}, b{};
   if (!Place(renderer->sprites, slot1, frame1, animated, x1, y1, a) ||

@@ -6,13 +6,13 @@
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 
 namespace {
 
 int ClampFont(RtInt font) { return std::clamp(font, 0, 31); }
 
-void InstallBuiltinFont(OpenGLDirirari& renderer, int slot) {
+void InstallBuiltinFont(Renderer2D& renderer, int slot) {
   ravelin::ImageBuffer& image = renderer.sprites.decodeBuffer;
   ravelin::BuildBuiltinFont(image);
   ravelin::SpriteRecord* r = renderer.sprites.Record(slot);
@@ -36,7 +36,7 @@ bool FontGrid(const ravelin::SpriteRecord* r, int& cellWidth, int& cellHeight, i
 
 void FONT_LOAD(const RtString& file, RtInt font) {
   ravelin::Errors().errorCode = 0;
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   const int n = ClampFont(font);
   renderer->draw.currentFont = n;
@@ -47,11 +47,11 @@ void FONT_LOAD(const RtString& file, RtInt font) {
 }
 
 void FONT_SET(RtInt font) {
-  if (OpenGLDirirari* renderer = DrawingRenderer()) renderer->draw.currentFont = ClampFont(font);
+  if (Renderer2D* renderer = DrawingRenderer()) renderer->draw.currentFont = ClampFont(font);
 }
 
 void FONT_SIZE(RtInt& width, RtInt& height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   int cw = 0, ch = 0, rows = 0;
   if (renderer == nullptr ||
       !FontGrid(renderer->sprites.Record(ravelin::kFirstFontSlot + renderer->draw.currentFont), cw, ch, rows)) {
@@ -69,7 +69,7 @@ void FONT_SIZE(RtNumber& width, RtNumber& height) {
 }
 
 void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr || text.length() == 0) return;
   const int slot = ravelin::kFirstFontSlot + renderer->draw.currentFont;
   const ravelin::SpriteRecord* r = renderer->sprites.Record(slot);

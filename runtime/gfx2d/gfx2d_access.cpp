@@ -1,5 +1,6 @@
 #include "gfx2d/gfx2d_access.h"
 
+#include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "gfx2d/poly_state.h"
 #include "files/resolved_file.h"
@@ -11,9 +12,12 @@ PolyState& CurrentPoly() {
   return poly;
 }
 
-OpenGLDirirari* DrawingRenderer() {
-  OpenGLDirirari* renderer = Runtime().renderer.get();
-  return renderer != nullptr && renderer->contextAlive ? renderer : nullptr;
+Renderer2D* DrawingRenderer() {
+  const OpenGLDirirari* renderer = Runtime().renderer.get();
+  if (renderer == nullptr || !renderer->contextAlive) return nullptr;
+  // The only 2D layer start-up ever attaches is a Renderer2D.
+  auto* layer = static_cast<Renderer2D*>(renderer->drawing2D());
+  return layer != nullptr && layer->contextAlive ? layer : nullptr;
 }
 
 bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {
@@ -22,7 +26,7 @@ bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {
 
 bool PictureFileExists(const RtString& name) { return files::ResolvedFileExists({name.data(), name.length()}); }
 
-void SetPrimitiveColour(const OpenGLDirirari& renderer, RtInt colour) {
+void SetPrimitiveColour(const Renderer2D& renderer, RtInt colour) {
   colour &= 0xFFFFFF;
   GLubyte alpha = colour == renderer.sprites.spriteKey
                       ? 0

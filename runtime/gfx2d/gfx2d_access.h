@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/renderer.h"
+#include "gfx2d/renderer2d.h"
+#include "ravelin.h"
 
 namespace ravelin {
 
-// The Renderer while it can draw (context alive), else null: commands called
-// before start-up or after shutdown do nothing.
-OpenGLDirirari* DrawingRenderer();
+// The Renderer's 2D layer while it can draw (context alive), else null:
+// commands called before start-up or after shutdown do nothing.
+Renderer2D* DrawingRenderer();
 
 // Reads a picture file (disk, pack or memory file) whole; false when it
 // cannot be found or read.
@@ -24,6 +25,6 @@ bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool norma
 bool PictureFileExists(const RtString& name);
 
 // Colour integer to bytes; alpha 0 for the sprite colour key, else 255 x global alpha.
-void SetPrimitiveColour(const OpenGLDirirari& renderer, RtInt colour);
+void SetPrimitiveColour(const Renderer2D& renderer, RtInt colour);
 
 }  // namespace ravelin

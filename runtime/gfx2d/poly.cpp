@@ -6,11 +6,11 @@
 
 using ravelin::CurrentPoly;
 using ravelin::DrawingRenderer;
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 using ravelin::PolyState;
 
 void POLY_BEGIN(RtInt sprite, RtInt mode) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   const ravelin::SpriteRecord* r = renderer->sprites.Record(sprite);
   renderer->BindSprite(r != nullptr ? sprite : -1);
@@ -26,7 +26,7 @@ void POLY_BEGIN(RtInt sprite, RtInt mode) {
 }
 
 void POLY_VERTEX(RtNumber x, RtNumber y, RtNumber u, RtNumber v, RtInt colour) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   PolyState& poly = CurrentPoly();
   if (poly.count + 1 >= poly.vertices.size()) {
@@ -56,7 +56,7 @@ void POLY_VERTEX(RtNumber x, RtNumber y, RtNumber u, RtNumber v, RtInt colour) {
 }
 
 void POLY_END() {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   PolyState& poly = CurrentPoly();
   if (renderer == nullptr || poly.count == 0) return;
   const ravelin::PolyVertex* first = poly.vertices.data();

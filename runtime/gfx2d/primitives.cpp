@@ -4,14 +4,14 @@
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 
 namespace {
 
 // Common frame of the primitives: no alpha test, no texture, and the
 // projection nudged by 3/8 pixel so integer coordinates hit pixel centres.
 template <typename Draw>
-void DrawPrimitive(OpenGLDirirari& renderer, RtInt colour, Draw draw) {
+void DrawPrimitive(Renderer2D& renderer, RtInt colour, Draw draw) {
   glDisable(GL_ALPHA_TEST);
   ravelin::SetPrimitiveColour(renderer, colour);
   renderer.BindSprite(-1);
@@ -29,7 +29,7 @@ void DrawPrimitive(OpenGLDirirari& renderer, RtInt colour, Draw draw) {
 }  // namespace
 
 void ALPHA_MODE(RtNumber alpha) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   float a = static_cast<float>(alpha);
   if (a == 0.0f) {
@@ -45,11 +45,11 @@ void ALPHA_MODE(RtNumber alpha) {
 }
 
 void VIEWPORT(RtInt x, RtInt y, RtInt width, RtInt height) {
-  if (OpenGLDirirari* renderer = DrawingRenderer()) renderer->SetViewport(x, y, width, height);
+  if (Renderer2D* renderer = DrawingRenderer()) renderer->SetViewport(x, y, width, height);
 }
 
 void VIEWPORT_GET(RtInt& x, RtInt& y, RtInt& width, RtInt& height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   ravelin::DrawState2D none;
   const ravelin::DrawState2D& d = renderer != nullptr ? renderer->draw : none;
   x = d.viewportX;
@@ -68,13 +68,13 @@ void VIEWPORT_GET(RtNumber& x, RtNumber& y, RtNumber& width, RtNumber& height) {
 }
 
 void SCREEN_SIZE(RtNumber& width, RtNumber& height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   width = renderer != nullptr ? renderer->screenWidth : 0;
   height = renderer != nullptr ? renderer->screenHeight : 0;
 }
 
 void PIXEL_DRAW(RtInt x, RtInt y, RtInt colour) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   DrawPrimitive(*renderer, colour, [&] {
     glBegin(GL_POINTS);
@@ -84,7 +84,7 @@ void PIXEL_DRAW(RtInt x, RtInt y, RtInt colour) {
 }
 
 void LINE_DRAW(RtInt x1, RtInt y1, RtInt x2, RtInt y2, RtInt colour) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   DrawPrimitive(*renderer, colour, [&] {
     glBegin(GL_LINES);
@@ -98,7 +98,7 @@ void LINE_DRAW(RtInt x1, RtInt y1, RtInt x2, RtInt y2, RtInt colour) {
 }
 
 void RECT_FILL(RtInt x, RtInt y, RtInt width, RtInt height, RtInt colour) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return;
   if (width < 0) {
     x = x + width + 1;
@@ -119,7 +119,7 @@ void RECT_FILL(RtInt x, RtInt y, RtInt width, RtInt height, RtInt colour) {
 }
 
 RtInt PIXEL_GET(RtInt x, RtInt y) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return 0;
   GLubyte rgba[4] = {0, 0, 0, 0};
   glReadBuffer(GL_BACK);

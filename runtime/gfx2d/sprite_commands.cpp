@@ -3,12 +3,12 @@
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 
 namespace ravelin {
 bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool normalMap) {
   Errors().errorCode = 0;
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return false;
   std::vector<std::uint8_t> bytes;
   bool ok = ReadPictureFile(file, bytes) &&
@@ -27,7 +27,7 @@ void LoadSprite(const RtString& file, RtInt sprite, bool normalMap) {
     ravelin::RecordError(3);  // not a sprite slot: nothing can be loaded there
     return;
   }
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   ravelin::LoadSlot(sprite, file, renderer != nullptr ? renderer->sprites.spriteKey : 0, normalMap);
 }
 }  // namespace
@@ -38,7 +38,7 @@ void SPRITE_LOAD_NORMALMAP(const RtString& file, RtInt sprite) { LoadSprite(file
 
 void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtInt frameHeight) {
   LoadSprite(file, sprite, false);
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   // A frame size the record cannot hold is refused rather than cut to 16 bits.
   if (record != nullptr && record->width > 0 && !ravelin::SetFrameSize(*record, frameWidth, frameHeight)) {
@@ -47,7 +47,7 @@ void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtIn
 }
 
 void SPRITE_SIZE(RtInt sprite, RtInt& width, RtInt& height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   width = record != nullptr ? record->width : 0;
   height = record != nullptr ? record->height : 0;
@@ -61,23 +61,23 @@ void SPRITE_SIZE(RtInt sprite, RtNumber& width, RtNumber& height) {
 }
 
 RtInt SPRITE_FREE_SLOT() {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   return renderer != nullptr ? renderer->sprites.FirstFreeSprite() : -1;
 }
 
 RtInt SPRITE_TEXTURE_ID(RtInt sprite) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   return record != nullptr ? static_cast<RtInt>(record->texture) : 0;
 }
 
 void TRANSPARENCY_SET(RtInt colour) {
-  if (OpenGLDirirari* renderer = DrawingRenderer()) {
+  if (Renderer2D* renderer = DrawingRenderer()) {
     renderer->sprites.spriteKey = colour;
     renderer->sprites.fontKey = colour;
   }
 }
 
 void SMOOTHING_SET(RtNumber enabled) {
-  if (OpenGLDirirari* renderer = DrawingRenderer()) renderer->sprites.smoothing = enabled != 0.0;
+  if (Renderer2D* renderer = DrawingRenderer()) renderer->sprites.smoothing = enabled != 0.0;
 }

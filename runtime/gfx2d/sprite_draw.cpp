@@ -5,13 +5,13 @@
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
-using ravelin::OpenGLDirirari;
+using ravelin::Renderer2D;
 using ravelin::SpriteRecord;
 
 namespace {
 
 // The bound sprite's record, or null (then nothing is drawn).
-const SpriteRecord* BindForDraw(OpenGLDirirari& renderer, int sprite) {
+const SpriteRecord* BindForDraw(Renderer2D& renderer, int sprite) {
   const SpriteRecord* r = renderer.sprites.Record(sprite);
   if (r == nullptr || r->empty() || r->texWidth <= 0 || r->texHeight <= 0) return nullptr;
   renderer.BindSprite(sprite);
@@ -85,7 +85,7 @@ void RotoZoom(const SpriteRecord& r, int x, int y, float angle, float zoom) {
 }  // namespace
 
 void SPRITE_DRAW(RtInt sprite, RtInt x, RtInt y) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   if (r == nullptr) return;
   const int w = r->width, h = r->height;
@@ -100,13 +100,13 @@ void SPRITE_DRAW(RtInt sprite, RtInt x, RtInt y) {
 }
 
 void SPRITE_STRETCH(RtInt sprite, RtInt x, RtInt y, RtInt width, RtInt height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   if (r != nullptr) DrawStretched(*r, x, y, width, height);
 }
 
 void SPRITE_ZOOM(RtInt sprite, RtInt x, RtInt y, RtNumber zoomX, RtNumber zoomY) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   if (r == nullptr) return;
   const float w = static_cast<float>(r->width * static_cast<float>(zoomX));
@@ -121,13 +121,13 @@ void SPRITE_DRAW_ROTATED(RtInt sprite, RtInt x, RtInt y, RtNumber angle) {
 }
 
 void SPRITE_ROTOZOOM(RtInt sprite, RtInt x, RtInt y, RtNumber angle, RtNumber zoom) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   if (r != nullptr) RotoZoom(*r, x, y, static_cast<float>(angle), static_cast<float>(zoom));
 }
 
 void ANIM_DRAW(RtInt sprite, RtInt frame, RtInt x, RtInt y) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   FrameCoords c{};
   if (r == nullptr || !Frame(*r, frame, c)) return;
@@ -141,7 +141,7 @@ void ANIM_DRAW(RtInt sprite, RtInt frame, RtInt x, RtInt y) {
 }
 
 void ANIM_STRETCH(RtInt sprite, RtInt frame, RtInt x, RtInt y, RtInt width, RtInt height) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   FrameCoords c{};
   if (r == nullptr || !Frame(*r, frame, c)) return;
@@ -153,7 +153,7 @@ void ANIM_STRETCH(RtInt sprite, RtInt frame, RtInt x, RtInt y, RtInt width, RtIn
 }
 
 void ANIM_ROTOZOOM(RtInt sprite, RtInt frame, RtInt x, RtInt y, RtNumber angle, RtNumber zoom) {
-  OpenGLDirirari* renderer = DrawingRenderer();
+  Renderer2D* renderer = DrawingRenderer();
   const SpriteRecord* r = renderer != nullptr ? BindForDraw(*renderer, sprite) : nullptr;
   FrameCoords c{};
   if (r == nullptr || !Frame(*r, frame, c)) return;

@@ -4,8 +4,7 @@
 
 namespace ravelin {
 
-SpriteTable::SpriteTable(const bool& contextAlive)
-    : contextAlive_(contextAlive), records_(kSpriteSlots), alphaMasks_(kSpriteSlots) {}
+SpriteTable::SpriteTable() : records_(kSpriteSlots), alphaMasks_(kSpriteSlots) {}
 
 SpriteTable::~SpriteTable() = default;
 

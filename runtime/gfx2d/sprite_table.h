@@ -45,8 +45,11 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
 
 class SpriteTable {
  public:
-  explicit SpriteTable(const bool& contextAlive);
+  SpriteTable();
   ~SpriteTable();
+
+  // Whether a GL context is current, so textures may be made and deleted.
+  void SetContextReady(bool ready) { contextAlive_ = ready; }
 
   // The record of a slot, or null for an index outside the table.
   SpriteRecord* Record(int slot);
@@ -72,7 +75,7 @@ class SpriteTable {
   ImageBuffer decodeBuffer;           // reused by every decode
 
  private:
-  const bool& contextAlive_;
+  bool contextAlive_ = false;
   std::vector<SpriteRecord> records_;
   std::vector<std::unique_ptr<std::vector<std::uint8_t>>> alphaMasks_;
 };

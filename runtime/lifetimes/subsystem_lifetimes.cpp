@@ -1,7 +1,5 @@
 #include "lifetimes/subsystem_lifetimes.h"
 
-#include <GL/gl.h>
-
 #include "files/resolver.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -33,6 +31,10 @@ bool StartWindowSystem() {
   return true;
 }
 
+void StartDrawing2D() {
+  if (Runtime().renderer) Runtime().renderer->AttachDrawing2D(std::make_unique<Renderer2D>());
+}
+
 void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
 void StartSession() {}
 void StartEngine3D() {}
@@ -47,7 +49,7 @@ void AttachDevices() {
 void StartFiles() { files::CreateResolvers(platform::ExecutablePath()); }
 
 void ClearBackground() {
-  if (Runtime().renderer) Runtime().renderer->ClearBackground();
+  if (Renderer2D* drawing = DrawingRenderer()) drawing->ClearBackground();
 }
 
 void LoadDefaultFont() {
@@ -70,13 +72,7 @@ void ServiceSubsystems() {}
 void LeaveShadowMode() {}
 
 void PrepareNextFrame() {
-  RuntimeState& rt = Runtime();
-  if (!rt.renderer || !rt.renderer->contextAlive) return;
-  glDisable(GL_BLEND);
-  rt.renderer->draw.globalAlpha = 1.0f;
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  rt.renderer->DrawBackground();
-  rt.renderer->ResetViewport();
+  if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();
 }
 
 void StopMusic() {}

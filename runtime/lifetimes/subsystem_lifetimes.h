@@ -9,6 +9,7 @@ namespace ravelin::lifetimes {
 
 // ---- Start-up, in sequence order ----
 bool StartWindowSystem();  // platform video, ending signals and the display watch
+void StartDrawing2D();  // the Renderer's 2D layer, which it keeps until it goes
 void StartRandom(long long seed);
 void StartSession();
 void StartEngine3D();

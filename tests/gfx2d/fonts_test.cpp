@@ -1,4 +1,5 @@
 #include "frame/runtime_state.h"
+#include "gfx2d/gfx2d_access.h"
 #include "gfx2d/builtin_font.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
@@ -13,7 +14,7 @@ class Fonts : public RuntimeTest {
     RuntimeTest::SetUp();
     Start(60, false, 320, 240);
   }
-  int CurrentFont() const { return ravelin::Runtime().renderer->draw.currentFont; }
+  int CurrentFont() const { return ravelin::DrawingRenderer()->draw.currentFont; }
   // A font picture whose cell (column, row) is filled with its own colour.
   std::string CellFont(const std::string& name, int w, int h, int rows) {
     return WriteBmp(tempDir_ + "/" + name, w, h, [=](int x, int y) {

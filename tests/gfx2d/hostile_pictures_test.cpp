@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx2d/gfx2d_access.h"
 #include "gfx2d/image_buffer.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
@@ -150,7 +151,7 @@ class HostileLoads : public RuntimeTest {
 
 TEST_F(HostileLoads, FailWithErrorThreeAndLeaveTheSlotEmpty) {
   std::string good = ravelin::testing::WriteBmp(tempDir_ + "/good.bmp", 4, 4, [](int, int) { return 0xFF0000; });
-  const std::vector<std::uint8_t>& decoded = ravelin::Runtime().renderer->sprites.decodeBuffer.pixels;
+  const std::vector<std::uint8_t>& decoded = ravelin::DrawingRenderer()->sprites.decodeBuffer.pixels;
   SPRITE_LOAD(good.c_str(), 5);
   const std::size_t capacity = decoded.capacity();  // the built-in font's picture, the largest so far
   for (const char* name : kHostile) {

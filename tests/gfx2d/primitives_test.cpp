@@ -1,3 +1,4 @@
+#include "gfx2d/gfx2d_access.h"
 #include "frame/runtime_state.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(Primitives, ViewportResetsBlendingAndSmoothingAndZeroMeansWholeWindow) {
   RtInt x = -1, y = -1, w = -1, h = -1;
   VIEWPORT_GET(x, y, w, h);
   EXPECT_EQ((std::array<RtInt, 4>{x, y, w, h}), (std::array<RtInt, 4>{0, 0, 320, 240}));
-  ravelin::OpenGLDirirari& r = *ravelin::Runtime().renderer;
+  ravelin::Renderer2D& r = *ravelin::DrawingRenderer();
   EXPECT_TRUE(r.sprites.smoothing);
   EXPECT_EQ(r.draw.globalAlpha, 1.0f);
   RECT_FILL(0, 0, 10, 10, kWhite);
@@ -100,7 +101,7 @@ TEST_F(Background, TilesEdgeToEdgeAndFailsToAClearScreen) {
   EXPECT_EQ(PixelAt(512, 0), 0x00FF00);
   EXPECT_EQ(PixelAt(599, 39), 0x00FF00);
   EXPECT_EQ(PixelAt(602, 0), 0) << "the picture ends; the rest of its tile is empty";
-  ravelin::OpenGLDirirari& r = *ravelin::Runtime().renderer;
+  ravelin::Renderer2D& r = *ravelin::DrawingRenderer();
   EXPECT_EQ(r.draw.background.columns, 2);
   EXPECT_EQ(r.draw.background.rows, 1);
 

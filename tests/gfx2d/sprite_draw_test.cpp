@@ -1,5 +1,6 @@
 #include "files/memory_file_name.h"
 #include "frame/runtime_state.h"
+#include "gfx2d/gfx2d_access.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
 
@@ -19,7 +20,7 @@ class Sprites : public RuntimeTest {
   std::string Solid(const std::string& name, int w, int h, RtInt colour) {
     return WriteBmp(tempDir_ + "/" + name, w, h, [=](int, int) { return colour; });
   }
-  const ravelin::SpriteRecord& Record(int slot) { return *ravelin::Runtime().renderer->sprites.Record(slot); }
+  const ravelin::SpriteRecord& Record(int slot) { return *ravelin::DrawingRenderer()->sprites.Record(slot); }
 };
 
 TEST_F(Sprites, TexturesArePowersOfTwoOfAtLeastTwo) {

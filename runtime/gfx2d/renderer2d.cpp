@@ -1,12 +1,38 @@
-// The Renderer's 2D render state: viewport with its projection, texture
-// binding, and the background picture.
+#include "gfx2d/renderer2d.h"
+
 #include "frame/gl_extensions.h"
-#include "frame/renderer.h"
 #include "gfx2d/poly_state.h"
 
 namespace ravelin {
 
-void OpenGLDirirari::SetViewport(int x, int y, int w, int h) {
+Renderer2D::~Renderer2D() { ContextClosing(); }
+
+void Renderer2D::SurfaceReady(int width, int height) {
+  screenWidth = width;
+  screenHeight = height;
+  contextAlive = true;
+  sprites.SetContextReady(true);
+  ResetViewport();
+}
+
+void Renderer2D::ContextClosing() {
+  if (!contextAlive) return;
+  sprites.FreeAll();
+  ClearBackground();
+  contextAlive = false;
+  sprites.SetContextReady(false);
+}
+
+void Renderer2D::PrepareFrame() {
+  if (!contextAlive) return;
+  glDisable(GL_BLEND);
+  draw.globalAlpha = 1.0f;
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  DrawBackground();
+  ResetViewport();
+}
+
+void Renderer2D::SetViewport(int x, int y, int w, int h) {
   if (!contextAlive) return;
   if (w <= 0 || h <= 0) {
     w = screenWidth;
@@ -22,7 +48,10 @@ void OpenGLDirirari::SetViewport(int x, int y, int w, int h) {
   glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  Restore2DState();
+}
 
+void Renderer2D::Restore2DState() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
@@ -45,7 +74,7 @@ void OpenGLDirirari::SetViewport(int x, int y, int w, int h) {
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void OpenGLDirirari::BindSprite(int slot) {
+void Renderer2D::BindSprite(int slot) {
   CurrentPoly().sprite = slot;
   if (GlExtensions().glActiveTextureARB != nullptr) {
     GlExtensions().glActiveTextureARB(GL_TEXTURE1_ARB);
@@ -64,7 +93,7 @@ void OpenGLDirirari::BindSprite(int slot) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-void OpenGLDirirari::ClearBackground() {
+void Renderer2D::ClearBackground() {
   BackgroundSet& set = draw.background;
   if (contextAlive) {
     for (GLuint& tile : set.tiles) {
@@ -75,7 +104,7 @@ void OpenGLDirirari::ClearBackground() {
   set = BackgroundSet{};
 }
 
-void OpenGLDirirari::DrawBackground() {
+void Renderer2D::DrawBackground() {
   const BackgroundSet& set = draw.background;
   if (!contextAlive || !set.loaded()) return;
   glDisable(GL_ALPHA_TEST);

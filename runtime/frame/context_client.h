@@ -1,0 +1,17 @@
+// What keeps GL objects in the Renderer's context (the 2D layer today, the 3D
+// engine next) and must hear when the drawing surface comes and goes.
+#pragma once
+
+namespace ravelin {
+
+class ContextClient {
+ public:
+  virtual ~ContextClient() = default;
+  // The context is current on a surface of this size (first, after a
+  // full-screen switch or a resize): set the client's GL state up for it.
+  virtual void SurfaceReady(int width, int height) = 0;
+  // The context is about to go: release GL objects while it still lives.
+  virtual void ContextClosing() = 0;
+};
+
+}  // namespace ravelin
