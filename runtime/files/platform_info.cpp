@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/renderer.h"
-#include "frame/runtime_state.h"
+#include "platform/window.h"
 #include "ravelin.h"
 
 namespace ravelin::files {
@@ -208,8 +207,7 @@ RtString BuildText(BuildTextFunction function) {
 RtString GlEntryPointAnswer(std::string_view name) {
   // Without the runtime's context there is no driver to ask; a name with a NUL
   // inside would silently be looked up shortened.
-  const RuntimeState& rt = Runtime();
-  if (!rt.renderer || !rt.renderer->initialised) return RtString("0");
+  if (!platform::GlContextCurrent()) return RtString("0");
   if (name.find('\0') != std::string_view::npos) return RtString("0");
   return RtString(platform::GlEntryPointKnown(std::string(name).c_str()) ? "1" : "0");
 }

@@ -24,7 +24,7 @@ void DEBUG_BREAK(RtInt line) {
   std::snprintf(text, sizeof text, "BP%x", static_cast<unsigned>(line));
   if (rt.renderer && rt.renderer->window()) rt.renderer->window()->Hide();
   platform::DebuggerOutput(text);
-  rt.paused = false;
+  SetPaused(false);
   if (rt.input) {
     rt.input->PollKeyboard(false);
     rt.input->RaiseNewFrame();

@@ -30,7 +30,7 @@ void PollKeyboardForNewFrame() {
 
 bool RuntimeWindowActive() {
   RuntimeState& rt = Runtime();
-  return !rt.paused && rt.renderer && rt.renderer->window() && rt.renderer->window()->HasInputFocus();
+  return rt.input && rt.input->WindowActive();
 }
 
 bool EscapePressed() {
@@ -45,7 +45,7 @@ bool AltF4Pressed() {
 
 void IdleStep() {
   RuntimeState& rt = Runtime();
-  if (rt.input) PollMouseClamped(*rt.input);
+  if (rt.input) rt.input->PollMouseClamped();
   ServiceStep();
   PollKeyboardForNewFrame();
   if (rt.escapeQuits && EscapePressed()) APP_END();

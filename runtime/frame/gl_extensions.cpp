@@ -1,6 +1,6 @@
 #include "frame/gl_extensions.h"
 
-#include <cstring>
+#include <string>
 
 #include "platform/window.h"
 
@@ -16,25 +16,45 @@ template <typename Entry>
 void Fetch(Entry& entry, const char* name) {
   entry = reinterpret_cast<Entry>(platform::GlProcAddress(name));
 }
-}  // namespace
 
-void LoadGlExtensions() {
-  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (list == nullptr) return;
-  GlExtensionTable& t = GlExtensions();
-  if (std::strstr(list, "GL_ARB_multitexture") != nullptr) {
+// Major * 10 + minor of the context's GL_VERSION ("4.5 (Compatibility ...)"), 0 when unreadable.
+int GlVersionNumber() {
+  const char* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (text == nullptr || text[0] < '0' || text[0] > '9' || text[1] != '.') return 0;
+  return (text[0] - '0') * 10 + (text[2] >= '0' && text[2] <= '9' ? text[2] - '0' : 0);
+}
+
+// Each group is fetched only where the extension that defines its entry points
+// is announced as a whole token (or, for the ones that became core under the
+// same names less the suffix, where the GL version has them).
+void LoadMultitexture(GlExtensionTable& t, std::string_view list, int version) {
+  if (HasExtensionToken(list, "GL_ARB_multitexture")) {
     Fetch(t.glActiveTextureARB, "glActiveTextureARB");
     Fetch(t.glMultiTexCoord2fARB, "glMultiTexCoord2fARB");
     Fetch(t.glClientActiveTextureARB, "glClientActiveTextureARB");
-    Fetch(t.glGenBuffersARB, "glGenBuffersARB");
-    Fetch(t.glBindBufferARB, "glBindBufferARB");
-    Fetch(t.glBufferDataARB, "glBufferDataARB");
-    Fetch(t.glDeleteBuffersARB, "glDeleteBuffersARB");
-    Fetch(t.glMapBufferARB, "glMapBufferARB");
-    Fetch(t.glUnmapBufferARB, "glUnmapBufferARB");
-    Fetch(t.glGetBufferParameterivARB, "glGetBufferParameterivARB");
+  } else if (version >= 13) {
+    Fetch(t.glActiveTextureARB, "glActiveTexture");
+    Fetch(t.glMultiTexCoord2fARB, "glMultiTexCoord2f");
+    Fetch(t.glClientActiveTextureARB, "glClientActiveTexture");
   }
-  if (std::strstr(list, "GL_ARB_fragment_program") != nullptr) {
+}
+
+void LoadBufferObjects(GlExtensionTable& t, std::string_view list, int version) {
+  const bool arb = HasExtensionToken(list, "GL_ARB_vertex_buffer_object");
+  if (!arb && version < 15) return;
+  const char* suffix = arb ? "ARB" : "";
+  auto fetch = [suffix](auto& entry, std::string name) { Fetch(entry, (name + suffix).c_str()); };
+  fetch(t.glGenBuffersARB, "glGenBuffers");
+  fetch(t.glBindBufferARB, "glBindBuffer");
+  fetch(t.glBufferDataARB, "glBufferData");
+  fetch(t.glDeleteBuffersARB, "glDeleteBuffers");
+  fetch(t.glMapBufferARB, "glMapBuffer");
+  fetch(t.glUnmapBufferARB, "glUnmapBuffer");
+  fetch(t.glGetBufferParameterivARB, "glGetBufferParameteriv");
+}
+
+void LoadShaderObjects(GlExtensionTable& t, std::string_view list) {
+  if (HasExtensionToken(list, "GL_ARB_shader_objects")) {
     Fetch(t.glCreateProgramObjectARB, "glCreateProgramObjectARB");
     Fetch(t.glDeleteObjectARB, "glDeleteObjectARB");
     Fetch(t.glCreateShaderObjectARB, "glCreateShaderObjectARB");
@@ -48,9 +68,24 @@ void LoadGlExtensions() {
     Fetch(t.glGetUniformLocationARB, "glGetUniformLocationARB");
     Fetch(t.glUniform1fARB, "glUniform1fARB");
     Fetch(t.glUniform1iARB, "glUniform1iARB");
+  }
+  // Vertex attributes by name belong to the vertex shader extension.
+  if (HasExtensionToken(list, "GL_ARB_vertex_shader")) {
     Fetch(t.glGetAttribLocationARB, "glGetAttribLocationARB");
     Fetch(t.glVertexAttrib1fARB, "glVertexAttrib1fARB");
   }
+}
+}  // namespace
+
+void LoadGlExtensions() {
+  GlExtensionTable& t = GlExtensions();
+  t = GlExtensionTable{};  // nothing of an earlier context survives
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (list == nullptr) return;
+  const int version = GlVersionNumber();
+  LoadMultitexture(t, list, version);
+  LoadBufferObjects(t, list, version);
+  LoadShaderObjects(t, list);
 }
 
 bool HasExtensionToken(std::string_view list, std::string_view name) {

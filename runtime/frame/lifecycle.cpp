@@ -103,7 +103,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   rt.renderer->ResetSurface();
   lifetimes::LoadDefaultFont();
 
-  rt.paused = false;
+  SetPaused(false);
   ResetFrameClock();
   if (showState == 0) rt.renderer->Hide();
   lifetimes::ApplyMouseMode();

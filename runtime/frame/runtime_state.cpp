@@ -10,6 +10,12 @@ RuntimeState& Runtime() {
   return state;
 }
 
+void SetPaused(bool paused) {
+  RuntimeState& rt = Runtime();
+  rt.paused = paused;
+  if (rt.input) rt.input->SetPaused(paused);
+}
+
 ProgramFunction MessageCallback() {
   RuntimeState& rt = Runtime();
   if (rt.msgCallbackKnown < 0) {

@@ -20,7 +20,7 @@ struct RuntimeState {
   std::unique_ptr<InputState> input;
 
   bool running = false;
-  bool paused = false;
+  bool paused = false;  // change through SetPaused, which tells the input object too
   bool escapeQuits = true;
   bool quitCallbackDone = false;
   bool windowHiddenByDebugger = false;
@@ -40,6 +40,9 @@ struct RuntimeState {
 };
 
 RuntimeState& Runtime();
+
+// Sets `paused`, and tells the input object, which reads no keys while paused.
+void SetPaused(bool paused);
 
 // The message callback, looked up by name the first time a frame needs it.
 ProgramFunction MessageCallback();

@@ -6,13 +6,13 @@
 namespace ravelin {
 
 namespace {
-void SetPaused(bool paused) {
+void PauseForFocus(bool paused) {
   RuntimeState& rt = Runtime();
   // A program built for the debugger keeps running while the debugger has the focus.
   if (rt.settings.debugMode != 0 || !rt.running || !rt.renderer || !rt.renderer->window()) return;
   std::string title = rt.windowTitle.data();
   rt.renderer->window()->SetTitle(paused ? title + " <pause>" : title);
-  rt.paused = paused;
+  SetPaused(paused);
 }
 }  // namespace
 
@@ -21,10 +21,10 @@ void HandleWindowEvent(const platform::Event& event) {
     case platform::EventKind::Close:
       APP_END();
     case platform::EventKind::FocusLost:
-      SetPaused(true);
+      PauseForFocus(true);
       break;
     case platform::EventKind::FocusGained:
-      SetPaused(false);
+      PauseForFocus(false);
       break;
     case platform::EventKind::MouseWheel:
       if (Runtime().input) Runtime().input->AddWheel(event.dy);

@@ -2,25 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frame/frame_loop.h"
-#include "frame/renderer.h"
-#include "frame/runtime_state.h"
 #include "input/input_state.h"
-
-using ravelin::Runtime;
-
-namespace ravelin {
-MouseSample PollMouseClamped(InputState& input) {
-  MouseSample sample = input.PollMouse();
-  if (const OpenGLDirirari* renderer = Runtime().renderer.get()) {
-    input.ClampMouse(renderer->screenWidth, renderer->screenHeight);
-  }
-  return sample;
-}
-}  // namespace ravelin
+#include "ravelin.h"
 
 namespace {
-ravelin::InputState* Input() { return Runtime().input.get(); }
+ravelin::InputState* Input() { return ravelin::ActiveInput(); }
 
 double Axis(std::int32_t value, double scale) { return std::clamp(value / scale, -1.0, 1.0); }
 
@@ -32,7 +18,7 @@ ravelin::platform::JoystickReading Joystick(RtInt index) {
 RtInt KEY_STATE(RtInt key) {
   ravelin::InputState* input = Input();
   if (input == nullptr) return 0;
-  input->PollKeyboard(ravelin::RuntimeWindowActive());
+  input->PollKeyboard(input->WindowActive());
   return input->KeyDown(key) ? 1 : 0;
 }
 
@@ -42,7 +28,7 @@ void MOUSE_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2) {
     x = y = button1 = button2 = 0;
     return;
   }
-  ravelin::MouseSample sample = ravelin::PollMouseClamped(*input);
+  ravelin::MouseSample sample = input->PollMouseClamped();
   x = input->mouseX;
   y = input->mouseY;
   button1 = sample.button1 ? 1 : 0;

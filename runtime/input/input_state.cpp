@@ -87,6 +87,28 @@ MouseSample InputState::PollMouse() {
   return MouseSample{m.left, m.right, m.middle, lastDX_, lastDY_, lastWheel_};
 }
 
+void InputState::SetDrawingArea(int width, int height) {
+  areaWidth_ = width;
+  areaHeight_ = height;
+}
+
+MouseSample InputState::PollMouseClamped() {
+  MouseSample sample = PollMouse();
+  if (areaWidth_ > 0 && areaHeight_ > 0) ClampMouse(areaWidth_, areaHeight_);
+  return sample;
+}
+
+bool InputState::WindowActive() const {
+  return !paused_ && window_ != nullptr && window_->HasInputFocus();
+}
+
+namespace {
+InputState* activeInput = nullptr;
+}  // namespace
+
+InputState* ActiveInput() { return activeInput; }
+void SetActiveInput(InputState* input) { activeInput = input; }
+
 void InputState::ClampMouse(int width, int height) {
   mouseX = std::clamp(mouseX, 0, std::max(width - 1, 0));
   mouseY = std::clamp(mouseY, 0, std::max(height - 1, 0));

@@ -52,6 +52,15 @@ class InputState {
   void AddWheel(int steps) { pendingWheel_ += steps; }
   // Keeps the virtual position inside a width x height drawing area.
   void ClampMouse(int width, int height);
+  // The drawing area PollMouseClamped keeps the position in (0 x 0: none).
+  void SetDrawingArea(int width, int height);
+  // Polls the mouse and clamps the virtual position to the drawing area.
+  MouseSample PollMouseClamped();
+
+  // The program's pause state, told by the frame loop whenever it changes.
+  void SetPaused(bool paused) { paused_ = paused; }
+  // The window has the keyboard focus and the program is not paused.
+  bool WindowActive() const;
   // Hidden cursor: relative motion; shown cursor: absolute positions.
   void ShowCursor(bool shown);
   bool cursorShown() const { return systemCursor_; }
@@ -77,6 +86,8 @@ class InputState {
   platform::Window* window_ = nullptr;
   std::uint8_t keys_[platform::kKeyCount] = {};
   bool newFrame_ = true;
+  bool paused_ = false;
+  int areaWidth_ = 0, areaHeight_ = 0;
   bool systemCursor_ = true;
   int lastDX_ = 0, lastDY_ = 0, lastWheel_ = 0;
   int pendingWheel_ = 0;
@@ -85,7 +96,9 @@ class InputState {
   std::deque<TypedInput> typed_;
 };
 
-// Polls the mouse and clamps the virtual position to the drawing area.
-MouseSample PollMouseClamped(InputState& input);
+// The input object the input commands work on, handed over by start-up and
+// taken back at shutdown; null outside that time.
+InputState* ActiveInput();
+void SetActiveInput(InputState* input);
 
 }  // namespace ravelin

@@ -38,12 +38,18 @@ void StartDrawing2D() {
 void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
 void StartSession() {}
 void StartEngine3D() {}
-void StartInput() { Runtime().input = std::make_unique<InputState>(); }
+void StartInput() {
+  Runtime().input = std::make_unique<InputState>();
+  SetActiveInput(Runtime().input.get());
+}
 void StartSound() {}
 
 void AttachDevices() {
   RuntimeState& rt = Runtime();
-  if (rt.input && rt.renderer) rt.input->Init(rt.renderer->window());
+  if (!rt.input || !rt.renderer) return;
+  rt.input->Init(rt.renderer->window());
+  rt.input->SetDrawingArea(rt.renderer->screenWidth, rt.renderer->screenHeight);
+  rt.input->SetPaused(rt.paused);
 }
 
 void StartFiles() { files::CreateResolvers(platform::ExecutablePath()); }
@@ -81,6 +87,7 @@ void StopSession() {}
 
 void StopInput() {
   RuntimeState& rt = Runtime();
+  SetActiveInput(nullptr);
   // With the display gone, releasing the devices would talk to it.
   if (rt.displayLost) {
     static_cast<void>(rt.input.release());

@@ -148,6 +148,8 @@ bool GlContext::MakeCurrent(Window& window) {
 
 void* GlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
+bool GlContextCurrent() { return VideoStarted() && SDL_GL_GetCurrentContext() != nullptr; }
+
 int CurrentMultisampleSamples() {
   int buffers = 0;
   int samples = 0;

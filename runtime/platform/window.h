@@ -69,6 +69,7 @@ class GlContext {
 };
 
 void* GlProcAddress(const char* name);  // null when the driver lacks the entry point
+bool GlContextCurrent();                // a GL context is current on this thread
 int CurrentMultisampleSamples();        // samples of the current context's framebuffer
 
 // ---- Window events (events.cpp) ----
