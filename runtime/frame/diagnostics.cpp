@@ -49,5 +49,5 @@ RtNumber ERROR_RAISE(RtNumber code) {
 void ASSERTION_CHECK(RtInt value) {
   if (value == 0) return;
   DEBUG_PRINT(RtString("Assertion: Value = ") + value + "\n");
-  ravelin::FatalError(21);
+  ravelin::FatalError(ravelin::kErrorAssertion);
 }

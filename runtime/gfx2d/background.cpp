@@ -16,7 +16,7 @@ void BACKGROUND_LOAD(const RtString& file) {
   limits.wholeTexture = false;
   if (!ReadPictureFile(file, bytes) || !DecodeImage(bytes, file.data(), kNoColourKey, limits, image) ||
       image.width <= 0 || image.height <= 0) {
-    RecordError(3);
+    RecordError(kErrorNoSuchFile);
     renderer->ClearBackground();
     return;
   }
@@ -34,7 +34,7 @@ void BACKGROUND_LOAD(const RtString& file) {
       UploadTarget target{&tile, nullptr, false, false};
       if (!UploadImage(image, column * tileSize, row * tileSize, tileSize, tileSize, target,
                        renderer->contextAlive)) {
-        RecordError(3);
+        RecordError(kErrorNoSuchFile);
         renderer->ClearBackground();
         return;
       }

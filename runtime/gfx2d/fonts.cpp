@@ -42,7 +42,7 @@ void FONT_LOAD(const RtString& file, RtInt font) {
   renderer->draw.currentFont = n;
   const int slot = ravelin::kFirstFontSlot + n;
   if (file.length() > 0 && ravelin::LoadSlot(slot, file, renderer->sprites.fontKey, false)) return;
-  ravelin::RecordError(3);
+  ravelin::RecordError(ravelin::kErrorNoSuchFile);
   InstallBuiltinFont(*renderer, slot);
 }
 

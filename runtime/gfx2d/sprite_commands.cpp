@@ -15,7 +15,7 @@ bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool norma
             renderer->sprites.Load(slot, bytes, file.data(), colourKey, normalMap);
   if (!ok) {
     renderer->sprites.Free(slot);
-    RecordError(3);
+    RecordError(kErrorNoSuchFile);
   }
   return ok;
 }
@@ -24,7 +24,7 @@ bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool norma
 namespace {
 void LoadSprite(const RtString& file, RtInt sprite, bool normalMap) {
   if (sprite < 0 || sprite >= ravelin::kFirstFontSlot) {
-    ravelin::RecordError(3);  // not a sprite slot: nothing can be loaded there
+    ravelin::RecordError(ravelin::kErrorNoSuchFile);  // not a sprite slot: nothing can be loaded there
     return;
   }
   Renderer2D* renderer = DrawingRenderer();
@@ -42,7 +42,7 @@ void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtIn
   ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   // A frame size the record cannot hold is refused rather than cut to 16 bits.
   if (record != nullptr && record->width > 0 && !ravelin::SetFrameSize(*record, frameWidth, frameHeight)) {
-    ravelin::RecordError(9);
+    ravelin::RecordError(ravelin::kErrorOutOfBounds);
   }
 }
 

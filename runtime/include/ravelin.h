@@ -118,6 +118,17 @@ RtNumber ERROR_SET(RtNumber code);   // records code (truncated) at the current 
 RtNumber ERROR_CLEAR();              // resets the error code to 0; returns 0
 
 namespace ravelin {
+// The runtime's error codes, as errorCode and ERROR_TEXT report them.
+enum ErrorCode : std::int32_t {
+  kErrorNone = 0,           // "success"
+  kErrorNoSuchFile = 3,     // "no such file": a file, slot or resource could not be had
+  kErrorOutOfMemory = 7,    // "out of memory"
+  kErrorArrayShape = 8,     // an operation for one-dimensional arrays on a deeper one
+  kErrorOutOfBounds = 9,    // "out of bounds"
+  kErrorOutOfData = 20,     // "out of data": the program's constant data ran out
+  kErrorAssertion = 21,     // a failed ASSERTION_CHECK
+};
+
 // The process-wide runtime error state.
 struct ErrorState {
   std::int32_t errorCode = 0;    // last error code
@@ -216,7 +227,7 @@ class NumberArray : public ArrayShape {
   std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
                              std::int32_t i4) const {
     const std::int64_t offset = offsetOf(i1, i2, i3, i4);
-    if (offset < 0 || data_ == nullptr) FatalError(9);
+    if (offset < 0 || data_ == nullptr) FatalError(kErrorOutOfBounds);
     return offset;
   }
   void releaseStorage() noexcept;
@@ -280,7 +291,7 @@ class RtStringArray final : public ravelin::ArrayShape {
   std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
                              std::int32_t i4) const {
     const std::int64_t offset = offsetOf(i1, i2, i3, i4);
-    if (offset < 0 || data_ == nullptr) ravelin::FatalError(9);
+    if (offset < 0 || data_ == nullptr) ravelin::FatalError(ravelin::kErrorOutOfBounds);
     return offset;
   }
   void replaceStorage(std::int64_t capacity);

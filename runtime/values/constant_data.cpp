@@ -15,7 +15,7 @@ const DataItem& NextItem() {
   // A block whose index or count was corrupted reads as exhausted rather than out of bounds.
   if (block == nullptr || block->items == nullptr || block->readIndex < 0 ||
       block->readIndex >= block->count) {
-    ravelin::FatalError(20);
+    ravelin::FatalError(ravelin::kErrorOutOfData);
   }
   return block->items[block->readIndex++];
 }

@@ -28,15 +28,15 @@ namespace {
 
 const char* ErrorWord(std::int32_t code) {
   switch (code) {
-    case 0:
+    case ravelin::kErrorNone:
       return "success";
-    case 3:
+    case ravelin::kErrorNoSuchFile:
       return "no such file";
-    case 7:
+    case ravelin::kErrorOutOfMemory:
       return "out of memory";
-    case 9:
+    case ravelin::kErrorOutOfBounds:
       return "out of bounds";
-    case 20:
+    case ravelin::kErrorOutOfData:
       return "out of data";
     default:
       return "unknown error";

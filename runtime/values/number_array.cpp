@@ -78,7 +78,7 @@ void NumberArray<T, InlineSlots, InlineLimit>::redim(std::int32_t d1, std::int32
   const std::int64_t capacity = RoundedCapacity(ElementCount(d1, d2, d3, d4), kCapacityGranule);
   if (capacity > INT32_MAX) {
     releaseStorage();
-    FatalError(7);
+    FatalError(kErrorOutOfMemory);
   }
   if (capacity_ < capacity || d1 == 0) {
     releaseStorage();
@@ -86,7 +86,7 @@ void NumberArray<T, InlineSlots, InlineLimit>::redim(std::int32_t d1, std::int32
       data_ = inline_;
     } else {
       data_ = new (std::nothrow) T[static_cast<std::size_t>(capacity)];
-      if (data_ == nullptr) FatalError(7);
+      if (data_ == nullptr) FatalError(kErrorOutOfMemory);
     }
     capacity_ = static_cast<std::int32_t>(capacity);
   }
@@ -118,7 +118,7 @@ void NumberArray<T, InlineSlots, InlineLimit>::assign(std::initializer_list<T> v
 
 template <typename T, int InlineSlots, int InlineLimit>
 void NumberArray<T, InlineSlots, InlineLimit>::assign(const T* values, std::int64_t count) {
-  if (count > INT32_MAX) FatalError(7);
+  if (count > INT32_MAX) FatalError(kErrorOutOfMemory);
   const bool fromOwnStorage = data_ != nullptr && count > 0 &&
                               !std::less<const T*>()(values, data_) &&
                               std::less<const T*>()(values, data_ + capacity_);

@@ -14,16 +14,16 @@ std::uint64_t GrownCapacity(std::uint64_t n) { return ((n + 1) & ~std::uint64_t{
 
 // String growth has no error result of its own: running out of memory is fatal.
 char* AllocateText(std::uint64_t bytes) {
-  if (bytes > UINT32_MAX) ravelin::FatalError(7);
+  if (bytes > UINT32_MAX) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   char* buffer = new (std::nothrow) char[bytes];
-  if (buffer == nullptr) ravelin::FatalError(7);
+  if (buffer == nullptr) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   return buffer;
 }
 
 std::uint32_t TextLength(const char* text) {
   if (text == nullptr) return 0;
   const std::size_t length = std::strlen(text);
-  if (length >= UINT32_MAX) ravelin::FatalError(7);
+  if (length >= UINT32_MAX) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   return static_cast<std::uint32_t>(length);
 }
 

@@ -10,9 +10,9 @@ namespace {
 constexpr std::int64_t kCapacityGranule = 64;
 
 RtString* AllocateStrings(std::int64_t capacity) {
-  if (capacity > INT32_MAX) ravelin::FatalError(7);
+  if (capacity > INT32_MAX) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   RtString* strings = new (std::nothrow) RtString[static_cast<std::size_t>(capacity)];
-  if (strings == nullptr) ravelin::FatalError(7);
+  if (strings == nullptr) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   return strings;
 }
 
@@ -94,7 +94,7 @@ void RtStringArray::assign(std::initializer_list<RtString> values) {
 // Appending grows the storage by half at a time, so splitting a long text into
 // many pieces does not move every element on each new one.
 void RtStringArray::append(const RtString& text) {
-  if (rank() > 1) ravelin::FatalError(8);
+  if (rank() > 1) ravelin::FatalError(ravelin::kErrorArrayShape);
   const std::int64_t count = std::int64_t{dim1()} + 1;
   if (count > capacity_) {
     const std::int64_t wanted = std::max(count, std::int64_t{capacity_} + capacity_ / 2);

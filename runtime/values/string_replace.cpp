@@ -44,7 +44,7 @@ RtString STR_REPLACE(const RtString& text, const RtString& search, const RtStrin
   const std::int64_t total =
       static_cast<std::int64_t>(source.size()) +
       (static_cast<std::int64_t>(to.size()) - static_cast<std::int64_t>(from.size())) * occurrences;
-  if (total >= UINT32_MAX) ravelin::FatalError(7);
+  if (total >= UINT32_MAX) ravelin::FatalError(ravelin::kErrorOutOfMemory);
   RtString result;
   if (total == 0) return result;
 
