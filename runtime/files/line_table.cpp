@@ -12,8 +12,6 @@
 
 namespace ravelin::files {
 
-LineTable::~LineTable() { writeBack(); }
-
 bool LineTable::use(std::string_view name) {
   Errors().errorCode = 0;
   if (name == fileName_) return true;

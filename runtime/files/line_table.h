@@ -1,5 +1,5 @@
 // A text file held as up to 256 numbered lines that the program reads and
-// replaces one by one; written back when another file is named and at exit.
+// replaces one by one; written back when another file is named and by StopFiles.
 #pragma once
 
 #include <array>
@@ -14,7 +14,6 @@ inline constexpr std::size_t kMaxLineText = 1023;  // bytes a slot keeps
 class LineTable {
  public:
   LineTable() = default;
-  ~LineTable();  // writes back a changed table
   LineTable(const LineTable&) = delete;
   LineTable& operator=(const LineTable&) = delete;
 
@@ -41,7 +40,7 @@ class LineTable {
   bool dirty_ = false;
 };
 
-// The program's line table: created empty, written back at exit.
+// The program's line table: created empty, written back by StopFiles.
 LineTable& Lines();
 
 }  // namespace ravelin::files

@@ -27,6 +27,8 @@ class Resolver {
 
   // Releases the last result, enables the pack again and takes a new carrier path.
   void reset(std::string packPath);
+  // Drops the last lookup's memory block or temporary file.
+  void releaseLastResult();
   // Disk and "mem://" names first, then the pack. keepInMemory false unpacks
   // into a temporary file for consumers that open files by name.
   ResolveResult resolve(std::string_view name, bool keepInMemory);
@@ -35,7 +37,6 @@ class Resolver {
   const std::string& packPath() const { return packPath_; }
 
  private:
-  void releaseLastResult();
   ResolveResult resolveFromPack(std::string_view name, bool keepInMemory);
 
   bool packEnabled_ = true;  // cleared for good when the carrier has no pack trailer

@@ -103,8 +103,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-SettingsTable::~SettingsTable() { writeBack(); }
-
 void SettingsTable::open(std::string_view name) {
   writeBack();
   load(name);

@@ -21,7 +21,6 @@ struct SettingsSection {
 class SettingsTable {
  public:
   SettingsTable() = default;
-  ~SettingsTable();  // writes back a changed table
   SettingsTable(const SettingsTable&) = delete;
   SettingsTable& operator=(const SettingsTable&) = delete;
 
@@ -50,7 +49,7 @@ class SettingsTable {
   bool dirty_ = false;
 };
 
-// The program's settings table: created empty, written back at exit.
+// The program's settings table: created empty, written back by StopFiles.
 SettingsTable& Settings();
 
 // Whether two names are equal ignoring the case of ASCII letters.

@@ -4,6 +4,7 @@
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "files/files_lifetime.h"
 #include "files/resolver.h"
 #include "platform/platform.h"
 #include "gfx2d/gfx2d_access.h"
@@ -54,6 +55,6 @@ void StopMusic() {}
 void CloseWorkerThreads() {}
 void ShutdownSession() {}
 void ReleaseSound() {}
-void ReleaseResolvers() { files::ReleaseResolvers(); }
+void ReleaseResolvers() { files::StopFiles(); files::ReleaseResolvers(); }
 
 }  // namespace ravelin::steps
