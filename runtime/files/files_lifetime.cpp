@@ -11,8 +11,8 @@ void StartFiles() {}
 
 void StopFiles() {
   for (int channel = 0; channel < kChannelCount; ++channel) Channels().find(channel)->close();
-  Settings().writeBack();
-  Lines().writeBack();
+  Settings().close();
+  Lines().close();
   GeneralResolver().releaseLastResult();
   PlayerResolver().releaseLastResult();
 }

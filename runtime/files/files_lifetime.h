@@ -9,7 +9,7 @@ namespace ravelin::files {
 // allowed from the start of the process; the private folder is made on first need).
 void StartFiles();
 // Closes every file channel, writes back a changed settings table and line
-// table, and removes the private folder of unpacked files with its contents.
+// table (the tables are then empty and nameless), and releases unpacked files.
 // Safe to call again; touches neither the window nor the GL context.
 void StopFiles();
 

@@ -46,11 +46,14 @@ void LineTable::writeBack() {
   std::string text;
   for (int i = 0; i <= lastIndex_; ++i) text += lines_[static_cast<std::size_t>(i)] + "\r\n";
   text += beyondLastSlot_;
-  platform::ProgramFile file;
-  if (file.open(writeBackPath_, platform::ProgramFile::Mode::ReplaceAndOpen)) {
-    file.write(text.data(), text.size());
-  }
+  // Failures are silent: at the end of a run there is no one left to tell.
+  platform::ReplaceFileContents(writeBackPath_, text.data(), text.size());
   dirty_ = false;
+}
+
+void LineTable::close() {
+  writeBack();
+  clear();
 }
 
 void LineTable::put(int index, std::string_view text) {

@@ -23,6 +23,7 @@ class LineTable {
   // then empty but keeps the name, so a put creates the file later.
   bool use(std::string_view name);
   void writeBack();  // a changed table to its disk file; silent on failure
+  void close();      // writes back, then empties the table and forgets its file
 
   const std::string& line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
   void put(int index, std::string_view text);  // keeps at most kMaxLineText bytes

@@ -131,12 +131,16 @@ void SettingsTable::writeBack() {
     text += "[" + section.name + "]\r\n";
     for (const SettingsKey& key : section.keys) text += key.key + "=" + key.value + "\r\n";
   }
-  platform::ProgramFile file;
-  // Failures are silent: there is no one left to tell at exit.
-  if (file.open(writeBackPath_, platform::ProgramFile::Mode::ReplaceAndOpen)) {
-    file.write(text.data(), text.size());
-  }
+  // Failures are silent: at the end of a run there is no one left to tell.
+  platform::ReplaceFileContents(writeBackPath_, text.data(), text.size());
   dirty_ = false;
+}
+
+void SettingsTable::close() {
+  writeBack();
+  sections_.clear();
+  fileName_.clear();
+  writeBackPath_.clear();
 }
 
 const std::string* SettingsTable::find(std::string_view section, std::string_view key) const {

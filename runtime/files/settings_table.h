@@ -31,6 +31,8 @@ class SettingsTable {
   void load(std::string_view name);
   // Writes a changed table to the file it came from (never to a "mem://" name).
   void writeBack();
+  // Writes back, then empties the table and forgets its file.
+  void close();
 
   // First section, then first key matching, ignoring case; null when missing.
   const std::string* find(std::string_view section, std::string_view key) const;

@@ -86,9 +86,11 @@ class ProgramFile {
  public:
   enum class Mode {
     ReadExisting,    // read-only; only an existing regular file
-    ReplaceAndOpen,  // any file of the name is removed, then a new one is opened read-write
+    ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
     AppendOrCreate,  // write-only, created when missing, positioned at its end
   };
+  // Both writing modes refuse a name that stands for a FIFO, a device or a
+  // folder (links followed) and leave it untouched.
   enum class Origin { Start, Current, End };
 
   ProgramFile() = default;
@@ -110,6 +112,12 @@ class ProgramFile {
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
 };
+// Gives the file a name stands for (symbolic links followed) the bytes as its
+// whole contents: written to a new file beside it, flushed to disk and renamed
+// over it, keeping its mode and, where allowed, its owner. A missing file is
+// created. False, with nothing changed, when the name stands for something
+// other than a regular file or writing fails.
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count);
 bool RegularFileSize(const std::string& path, std::uint64_t& size);  // false when missing or not a regular file
 bool IsDirectory(const std::string& path);    // the path exists and is a folder
 bool MakeDirectory(const std::string& path);  // one folder level, no parents
