@@ -27,7 +27,8 @@ RtString GetLine(const RtString& name, int index) {
     return RtString("NO_DATA");
   }
   if (!Lines().use(TextOf(name))) return RtString("NO_FILE");
-  RtString line(Lines().line(index).c_str());
+  const std::string_view text = Lines().line(index);
+  RtString line(std::string(text).c_str());
   STR_TRIM_CONTROL(line);
   return line.empty() ? RtString("NO_DATA") : line;
 }

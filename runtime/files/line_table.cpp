@@ -27,9 +27,10 @@ bool LineTable::use(std::string_view name) {
   }
   VirtualFileLines source(file);
   int count = 0;
-  for (std::string text; count < kLineSlots && ReadTextLine(source, text); ++count) {
-    // Slots hold NUL-ended text: a NUL ends the line.
-    lines_[static_cast<std::size_t>(count)] = text.substr(0, std::min(text.find('\0'), kMaxLineText));
+  // Lines are kept whole and as read, so one the program never changes goes
+  // back to the file unchanged, however long and whatever bytes it holds.
+  for (; count < kLineSlots && ReadTextLine(source, lines_[static_cast<std::size_t>(count)], kWholeLine);
+       ++count) {
   }
   lastIndex_ = count > 0 ? count - 1 : 0;
   // Lines beyond the last slot are kept as they are, so a write-back does not
@@ -54,6 +55,12 @@ void LineTable::writeBack() {
 void LineTable::close() {
   writeBack();
   clear();
+}
+
+std::string_view LineTable::line(int index) const {
+  // The program sees a slot's text: up to a NUL, at most kMaxLineText bytes.
+  std::string_view text = lines_[static_cast<std::size_t>(index)];
+  return text.substr(0, std::min(text.find('\0'), kMaxLineText));
 }
 
 void LineTable::put(int index, std::string_view text) {

@@ -25,7 +25,9 @@ class LineTable {
   void writeBack();  // a changed table to its disk file; silent on failure
   void close();      // writes back, then empties the table and forgets its file
 
-  const std::string& line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+  // The slot's text up to a NUL, at most kMaxLineText bytes; the slot itself
+  // keeps a longer line from the file whole for the write-back.
+  std::string_view line(int index) const;
   void put(int index, std::string_view text);  // keeps at most kMaxLineText bytes
   int lastIndex() const { return lastIndex_; }
   const std::string& fileName() const { return fileName_; }

@@ -120,7 +120,7 @@ void SettingsTable::load(std::string_view name) {
   if (!resolved.found || !file.open(resolved.name)) return;
   SettingsReader reader(sections_);
   VirtualFileLines lines(file);
-  for (std::string text; ReadTextLine(lines, text);) reader.line(text);
+  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.line(text);
   reader.finish();
 }
 
