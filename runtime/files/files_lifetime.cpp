@@ -4,10 +4,11 @@
 #include "files/line_table.h"
 #include "files/resolver.h"
 #include "files/settings_table.h"
+#include "files/unpack_folder.h"
 
 namespace ravelin::files {
 
-void StartFiles() {}
+void StartFiles() { UnpackedFiles().open(); }
 
 void StopFiles() {
   for (int channel = 0; channel < kChannelCount; ++channel) Channels().find(channel)->close();
@@ -15,6 +16,7 @@ void StopFiles() {
   Lines().close();
   GeneralResolver().releaseLastResult();
   PlayerResolver().releaseLastResult();
+  UnpackedFiles().close();
 }
 
 }  // namespace ravelin::files

@@ -9,7 +9,8 @@ namespace ravelin::files {
 // allowed from the start of the process; the private folder is made on first need).
 void StartFiles();
 // Closes every file channel, writes back a changed settings table and line
-// table (the tables are then empty and nameless), and releases unpacked files.
+// table (the tables are then empty and nameless), and removes the private
+// folder of unpacked files with everything in it.
 // Safe to call again; touches neither the window nor the GL context.
 void StopFiles();
 

@@ -24,6 +24,13 @@ std::string ExecutableDirectory();         // its folder, ending in "/"
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);  // false when absent or not removable
+// A new folder under parent (which ends in "/") with a fresh name starting
+// with prefix, readable and writable by this user alone; false when none could be made.
+bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, std::string& path);
+// The path is a folder (not a link to one) of this user that no one else may enter.
+bool IsPrivateDirectory(const std::string& path);
+// Removes a folder with everything in it, never following a symbolic link out of it.
+bool RemoveDirectoryTree(const std::string& path);
 // Appends bytes to a file, creating it; never follows a symbolic link.
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count);
 
@@ -47,6 +54,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 bool StartProcess(const std::string& commandLine);
 // The process's own command line rebuilt from argv (program path first).
 std::string JoinCommandLine(int argc, char** argv);
+int ProcessId();
 
 // ---- Keyboard (keyboard.cpp) ----
 constexpr int kKeyCount = 256;
@@ -76,8 +84,9 @@ class InputFile {
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
 };
-// Creates or replaces a file with the given bytes, never through a symbolic link;
-// on a failed write the partial file is removed.
+// Creates a file with the given bytes, readable by this user alone; fails when
+// anything (a file, a symbolic link) already has the name. On a failed write
+// the partial file is removed.
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
 
 // ---- Files the program names: channels, copies, settings and line files (program_files.cpp) ----

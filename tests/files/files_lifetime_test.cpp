@@ -11,17 +11,10 @@
 
 namespace {
 
-using ravelin::files::StartFiles;
 using ravelin::files::StopFiles;
 using ravelin::files_test::ProgramFilesTest;
 
-class FilesLifetimeTest : public ProgramFilesTest {
- protected:
-  void TearDown() override {
-    ProgramFilesTest::TearDown();
-    StartFiles();
-  }
-};
+class FilesLifetimeTest : public ProgramFilesTest {};
 
 TEST_F(FilesLifetimeTest, StopFilesClosesChannelsAndWritesBackChangedTables) {
   INI_OPEN(writeFile("settings.ini", "[A]\nx=1\n").c_str());
