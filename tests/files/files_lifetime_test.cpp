@@ -65,4 +65,20 @@ TEST_F(FilesLifetimeTest, TheEndOfTheProgramWritesBackThroughStopFiles) {
   EXPECT_EQ(readFile("lines.txt"), "changed\r\n");
 }
 
+TEST_F(FilesLifetimeTest, AProgramStartedAtTheEndSeesTheWrittenBackFile) {
+  const std::string settings = writeFile("settings.ini", "[A]\nx=1\n");
+  const std::string copy = path("seen by the next program.ini");
+  EXPECT_EXIT(
+      {
+        INI_OPEN(settings.c_str());
+        INI_PUT("A", "x", "2");
+        APP_END_AND_RUN(("/bin/cp " + settings + " \"" + copy + "\"").c_str());
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(ravelin::testing::WaitUntil(
+      [&] { return readFile("seen by the next program.ini") == "[A]\r\nx=2\r\n"; },
+      std::chrono::seconds(10)))
+      << readFile("seen by the next program.ini");
+}
+
 }  // namespace

@@ -103,6 +103,23 @@ TEST_F(WriteBackTest, AFileKeepsItsMode) {
   }
 }
 
+TEST_F(WriteBackTest, AFileKeepsItsOwnerWhereTheSystemAllows) {
+  if (geteuid() != 0) GTEST_SKIP() << "only a privileged user may hand a file to another owner";
+  for (const TableKind& kind : kKinds) {
+    SCOPED_TRACE(kind.what);
+    const std::string name = writeFile("owned.txt", kind.before);
+    ASSERT_EQ(chown(name.c_str(), 4321, 8765), 0);
+    kind.change(name);
+    ravelin::files::StopFiles();
+    struct stat info {};
+    ASSERT_EQ(lstat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(readFile("owned.txt"), kind.after);
+    fs::remove(name);
+  }
+}
+
 TEST_F(WriteBackTest, AFifoIsNeverOpenedForWritingNorReplaced) {
   const std::string fifo = path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
