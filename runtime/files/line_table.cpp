@@ -29,8 +29,9 @@ bool LineTable::use(std::string_view name) {
   int count = 0;
   // Lines are kept whole and as read, so one the program never changes goes
   // back to the file unchanged, however long and whatever bytes it holds.
-  for (; count < kLineSlots && ReadTextLine(source, lines_[static_cast<std::size_t>(count)], kWholeLine);
-       ++count) {
+  while (count < kLineSlots &&
+         ReadTextLine(source, lines_[static_cast<std::size_t>(count)], kWholeLine)) {
+    ++count;
   }
   lastIndex_ = count > 0 ? count - 1 : 0;
   // Lines beyond the last slot are kept as they are, so a write-back does not

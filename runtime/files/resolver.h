@@ -1,7 +1,7 @@
 // Finds a file by name on disk, as a "mem://" block, or inside the resource
 // pack at the end of a carrier file, unpacking a packed file into a memory
-// block or a file in the process's private unpack folder. Main thread only: each lookup releases the
-// previous lookup's result.
+// block or a file in the process's private unpack folder. Main thread only:
+// each lookup releases the previous lookup's result.
 #pragma once
 
 #include <string>

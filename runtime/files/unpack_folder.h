@@ -26,8 +26,8 @@ class UnpackFolder {
   bool ready();
 
   std::string path_;
-  std::string parent_;      // the temporary folder it was made in
-  int owner_ = 0;           // the process that made it: a forked child makes its own
+  std::string parent_;        // the temporary folder it was made in
+  int owner_ = 0;             // the process that made it: a forked child makes its own
   std::uint32_t serial_ = 0;  // tells apart unpacked files of one entry name
   bool closed_ = false;
 };

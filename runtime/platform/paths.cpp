@@ -68,7 +68,9 @@ bool IsPrivateDirectory(const std::string& path) {
 
 bool RemoveDirectoryTree(const std::string& path) {
   // Depth first and physical: entries before their folder, links removed as links.
-  auto removeOne = [](const char* name, const struct stat*, int, struct FTW*) { return remove(name); };
+  auto removeOne = [](const char* name, const struct stat*, int, struct FTW*) {
+    return remove(name);
+  };
   return nftw(NativePath(path).c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 

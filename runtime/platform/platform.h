@@ -98,8 +98,6 @@ class ProgramFile {
     ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
     AppendOrCreate,  // write-only, created when missing, positioned at its end
   };
-  // Both writing modes refuse a name that stands for a FIFO, a device or a
-  // folder (links followed) and leave it untouched.
   enum class Origin { Start, Current, End };
 
   ProgramFile() = default;
@@ -107,6 +105,9 @@ class ProgramFile {
   ProgramFile(const ProgramFile&) = delete;
   ProgramFile& operator=(const ProgramFile&) = delete;
 
+  // False when the file cannot be opened; both writing modes also refuse a
+  // name that stands for a FIFO, a device or a folder (links followed) and
+  // leave it untouched.
   bool open(const std::string& path, Mode mode);
   void close();
   bool isOpen() const { return descriptor_ >= 0; }

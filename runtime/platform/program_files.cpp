@@ -1,6 +1,7 @@
 #include <fcntl.h>     // Required for: open(), fcntl(), O_NONBLOCK, O_EXCL, O_NOFOLLOW
 #include <sys/stat.h>  // Required for: fstat(), stat(), lstat(), mkdir(), fchmod()
-#include <unistd.h>    // Required for: read(), write(), lseek(), close(), unlink(), readlink(), fsync(), fchown()
+#include <unistd.h>    // Required for: read(), write(), lseek(), close(), unlink(), readlink(),
+                       //               fsync(), fchown(), getpid()
 
 #include <cerrno>
 #include <cstdio>  // Required for: rename()
@@ -147,7 +148,8 @@ bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t
   if (exists) {
     // The owner where the system allows it (else at least the group), then
     // the mode, which a change of owner may have stripped of set-id bits.
-    if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
       // Not ours to give away: the file stays with this user, its mode still restored.
     }
     ok = ok && fchmod(fd, info.st_mode & 07777) == 0;

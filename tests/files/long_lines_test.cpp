@@ -41,7 +41,8 @@ TEST_F(LongLinesTest, ASettingsValueRunsToTheEndOfItsLine) {
 
 TEST_F(LongLinesTest, ALongSettingsLineCannotOpenASection) {
   const std::string value = std::string(1019, 'v') + "[Admin]";  // the header at byte 1,024
-  INI_OPEN(writeFile("long.ini", "[A]\nnote=" + std::string(1019, 'v') + "\n[Admin]\nrole=root\n").c_str());
+  const std::string note = "note=" + std::string(1019, 'v');
+  INI_OPEN(writeFile("long.ini", "[A]\n" + note + "\n[Admin]\nrole=root\n").c_str());
   EXPECT_EQ(INI_GET("Admin", "role"), "root");  // a real header still counts
   INI_OPEN(writeFile("long.ini", "[A]\nnote=" + value + "\nrole=guest\n").c_str());
   EXPECT_EQ(INI_GET("Admin", "role"), "NO_DATA");

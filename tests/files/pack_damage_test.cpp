@@ -155,7 +155,10 @@ TEST(DamagedPack, AClaimOfAGigabyteOverAFewMegabytesOfStreamCostsNoGigabyte) {
   // only what the stream really produces may decide the memory spent.
   Bytes noise(4u << 20);
   std::uint32_t seed = 5;
-  for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  for (std::uint8_t& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
   Bytes carrier = TextBytes("exe");
   const HandPackLayout layout = AppendHandPack(carrier, {{"huge.bin", noise}}, true);
   PatchLe32(carrier, layout.dataStart[0], 1000u * 1000u * 1000u);

@@ -44,7 +44,9 @@ class WriteBackTest : public ProgramFilesTest {
   // Every entry of the test folder, so a leftover temporary file shows.
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path(""))) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(path(""))) {
+      names.insert(entry.path().filename());
+    }
     return names;
   }
   static mode_t modeOf(const std::string& name) {
