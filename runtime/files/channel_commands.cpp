@@ -21,14 +21,14 @@ FileChannel& Channel(RtInt channel) { return Channels().checked(channel); }
 // Little-endian, whatever the machine's byte order.
 std::uint64_t ReadLittleEndian(RtInt channel, int width) {
   std::uint8_t bytes[8] = {};
-  if (!Channel(channel).read(bytes, static_cast<std::size_t>(width))) ravelin::FatalError(3);
+  if (!Channel(channel).read(bytes, static_cast<std::size_t>(width))) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   std::uint64_t value = 0;
   for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[i];
   return value;
 }
 
 void WriteBytes(RtInt channel, const void* bytes, std::size_t count) {
-  if (!Channel(channel).write(bytes, count)) ravelin::FatalError(3);
+  if (!Channel(channel).write(bytes, count)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
 }
 
 void WriteLittleEndian(RtInt channel, std::uint64_t value, int width) {
@@ -54,7 +54,7 @@ RtInt FILE_OPEN(RtInt channel, const RtString& name, RtInt mode) {
   bool opened = mode > 0   ? target.openForReading(TextOf(name))
                 : mode == 0 ? target.openForWriting(TextOf(name))
                             : target.openForAppending(TextOf(name));
-  if (!opened) ravelin::RecordError(3);
+  if (!opened) ravelin::RecordError(ravelin::kErrorNoSuchFile);
   return opened ? 1 : 0;
 }
 
@@ -91,13 +91,13 @@ RtNumber FILE_READ_DOUBLE(RtInt channel) {
 RtString FILE_READ_STRING(RtInt channel, RtInt count) {
   if (count < 1) return RtString();
   std::string bytes;
-  if (!Channel(channel).readText(static_cast<std::size_t>(count), bytes)) ravelin::FatalError(3);
+  if (!Channel(channel).readText(static_cast<std::size_t>(count), bytes)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   return StringUpToNul(bytes);
 }
 
 RtString FILE_READ_LINE(RtInt channel) {
   std::string line;
-  if (!Channel(channel).readLine(line)) ravelin::FatalError(3);
+  if (!Channel(channel).readLine(line)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   return StringUpToNul(line);
 }
 RtNumber FILE_READ_LINE_NUMBER(RtInt channel) { return TextToNumber(FILE_READ_LINE(channel)); }

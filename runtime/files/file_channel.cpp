@@ -14,7 +14,7 @@ namespace ravelin::files {
 bool FileChannel::openForReading(std::string_view name) {
   close();
   ResolveResult resolved = GeneralResolver().resolve(name, true);
-  if (!resolved.found) RecordError(3);
+  if (!resolved.found) RecordError(kErrorNoSuchFile);
   if (IsMemoryFileName(resolved.name)) return openMemory(resolved.name);
   if (!UsableFileName(resolved.name) ||
       !file_.open(resolved.name, platform::ProgramFile::Mode::ReadExisting)) {
@@ -132,7 +132,7 @@ void FileChannel::seek(std::int64_t offset, int origin) {
 
 FileChannel& ChannelTable::checked(std::int32_t channel) {
   FileChannel* found = find(channel);
-  if (found == nullptr) FatalError(7);
+  if (found == nullptr) FatalError(kErrorOutOfMemory);
   return *found;
 }
 

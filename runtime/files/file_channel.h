@@ -69,7 +69,7 @@ class ChannelTable {
   int freeChannel() const;
 
  private:
-  FileChannel channels_[kChannelCount];  // closed by their destructors at exit
+  FileChannel channels_[kChannelCount];  // closed by StopFiles
 };
 
 ChannelTable& Channels();

@@ -58,10 +58,10 @@ RtInt FILE_SIZE(const RtString& name) {
   std::uint64_t size = 0;
   if (IsMemoryFileName(text)) {
     std::uint32_t blockSize = 0;
-    if (OpenMemoryFile(text, blockSize) == nullptr) ravelin::RecordError(3);
+    if (OpenMemoryFile(text, blockSize) == nullptr) ravelin::RecordError(ravelin::kErrorNoSuchFile);
     size = blockSize;
   } else if (!UsableFileName(text) || !ravelin::platform::RegularFileSize(std::string(text), size)) {
-    ravelin::RecordError(3);
+    ravelin::RecordError(ravelin::kErrorNoSuchFile);
     return 0;
   }
   // Files of 2 GiB and more would come back negative.
@@ -91,7 +91,7 @@ void FILE_COPY(const RtString& source, const RtString& destination) {
   // A missing source leaves the destination alone.
   if (!from.open(TextOf(source)) || !UsableFileName(to) || IsMemoryFileName(to) ||
       !out.open(std::string(to), ProgramFile::Mode::ReplaceAndOpen)) {
-    ravelin::RecordError(3);
+    ravelin::RecordError(ravelin::kErrorNoSuchFile);
     return;
   }
   constexpr std::size_t kChunk = 4096;
@@ -102,7 +102,7 @@ void FILE_COPY(const RtString& source, const RtString& destination) {
       // An abandoned copy leaves no half file behind, and says so.
       out.close();
       ravelin::platform::RemoveFile(std::string(to));
-      ravelin::RecordError(3);
+      ravelin::RecordError(ravelin::kErrorNoSuchFile);
       return;
     }
     left -= count;

@@ -23,11 +23,12 @@ int IndexOf(RtInt index) { return index >= 0 && index < kLineSlots ? index : kNo
 RtString GetLine(const RtString& name, int index) {
   ravelin::Errors().errorCode = 0;
   if (index == kNoIndex) {
-    ravelin::RecordError(7);
+    ravelin::RecordError(ravelin::kErrorOutOfMemory);
     return RtString("NO_DATA");
   }
   if (!Lines().use(TextOf(name))) return RtString("NO_FILE");
-  RtString line(Lines().line(index).c_str());
+  const std::string_view text = Lines().line(index);
+  RtString line(std::string(text).c_str());
   STR_TRIM_CONTROL(line);
   return line.empty() ? RtString("NO_DATA") : line;
 }
@@ -35,7 +36,7 @@ RtString GetLine(const RtString& name, int index) {
 RtInt PutLine(const RtString& name, int index, const RtString& text) {
   ravelin::Errors().errorCode = 0;
   if (index == kNoIndex) {
-    ravelin::RecordError(7);
+    ravelin::RecordError(ravelin::kErrorOutOfMemory);
     return 7;
   }
   // A file that is missing is still named: the line creates it at write-back.

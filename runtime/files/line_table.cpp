@@ -12,8 +12,6 @@
 
 namespace ravelin::files {
 
-LineTable::~LineTable() { writeBack(); }
-
 bool LineTable::use(std::string_view name) {
   Errors().errorCode = 0;
   if (name == fileName_) return true;
@@ -24,14 +22,16 @@ bool LineTable::use(std::string_view name) {
   ResolveResult resolved = GeneralResolver().resolve(name, true);
   VirtualFile file;
   if (!resolved.found || !file.open(resolved.name)) {
-    RecordError(3);
+    RecordError(kErrorNoSuchFile);
     return false;
   }
   VirtualFileLines source(file);
   int count = 0;
-  for (std::string text; count < kLineSlots && ReadTextLine(source, text); ++count) {
-    // Slots hold NUL-ended text: a NUL ends the line.
-    lines_[static_cast<std::size_t>(count)] = text.substr(0, std::min(text.find('\0'), kMaxLineText));
+  // Lines are kept whole and as read, so one the program never changes goes
+  // back to the file unchanged, however long and whatever bytes it holds.
+  while (count < kLineSlots &&
+         ReadTextLine(source, lines_[static_cast<std::size_t>(count)], kWholeLine)) {
+    ++count;
   }
   lastIndex_ = count > 0 ? count - 1 : 0;
   // Lines beyond the last slot are kept as they are, so a write-back does not
@@ -48,11 +48,20 @@ void LineTable::writeBack() {
   std::string text;
   for (int i = 0; i <= lastIndex_; ++i) text += lines_[static_cast<std::size_t>(i)] + "\r\n";
   text += beyondLastSlot_;
-  platform::ProgramFile file;
-  if (file.open(writeBackPath_, platform::ProgramFile::Mode::ReplaceAndOpen)) {
-    file.write(text.data(), text.size());
-  }
+  // Failures are silent: at the end of a run there is no one left to tell.
+  platform::ReplaceFileContents(writeBackPath_, text.data(), text.size());
   dirty_ = false;
+}
+
+void LineTable::close() {
+  writeBack();
+  clear();
+}
+
+std::string_view LineTable::line(int index) const {
+  // The program sees a slot's text: up to a NUL, at most kMaxLineText bytes.
+  std::string_view text = lines_[static_cast<std::size_t>(index)];
+  return text.substr(0, std::min(text.find('\0'), kMaxLineText));
 }
 
 void LineTable::put(int index, std::string_view text) {

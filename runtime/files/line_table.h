@@ -1,5 +1,5 @@
 // A text file held as up to 256 numbered lines that the program reads and
-// replaces one by one; written back when another file is named and at exit.
+// replaces one by one; written back when another file is named and by StopFiles.
 #pragma once
 
 #include <array>
@@ -14,7 +14,6 @@ inline constexpr std::size_t kMaxLineText = 1023;  // bytes a slot keeps
 class LineTable {
  public:
   LineTable() = default;
-  ~LineTable();  // writes back a changed table
   LineTable(const LineTable&) = delete;
   LineTable& operator=(const LineTable&) = delete;
 
@@ -24,8 +23,11 @@ class LineTable {
   // then empty but keeps the name, so a put creates the file later.
   bool use(std::string_view name);
   void writeBack();  // a changed table to its disk file; silent on failure
+  void close();      // writes back, then empties the table and forgets its file
 
-  const std::string& line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
+  // The slot's text up to a NUL, at most kMaxLineText bytes; the slot itself
+  // keeps a longer line from the file whole for the write-back.
+  std::string_view line(int index) const;
   void put(int index, std::string_view text);  // keeps at most kMaxLineText bytes
   int lastIndex() const { return lastIndex_; }
   const std::string& fileName() const { return fileName_; }
@@ -41,7 +43,7 @@ class LineTable {
   bool dirty_ = false;
 };
 
-// The program's line table: created empty, written back at exit.
+// The program's line table: created empty, written back by StopFiles.
 LineTable& Lines();
 
 }  // namespace ravelin::files

@@ -17,5 +17,11 @@ bool LzoUnpack(const std::uint8_t* packed, std::size_t packedCount, std::uint8_t
 // The most bytes an LZO1X stream of packedCount bytes can unpack to: a claim
 // above it is a lie, refused before anything is allocated.
 std::uint64_t LzoMaxUnpackedSize(std::size_t packedCount);
+// Unpacks a whole LZO1X stream that claims to hold `size` bytes into out
+// (replacing its contents). Memory follows what the stream really produces,
+// not the claim: a lying claim costs at most about twice the stream's true
+// output before it is refused. False as for LzoUnpack.
+bool LzoUnpackClaimed(const std::uint8_t* packed, std::size_t packedCount, std::size_t size,
+                      std::vector<std::uint8_t>& out);
 
 }  // namespace ravelin::files

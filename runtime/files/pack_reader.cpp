@@ -94,12 +94,7 @@ bool UnpackPackEntry(VirtualFile& carrier, const PackEntry& entry, MemoryBlock& 
   if (unpackedSize > LzoMaxUnpackedSize(streamSize)) return false;
   std::vector<std::uint8_t> stream(streamSize);
   if (!carrier.readExact(stream.data(), stream.size())) return false;
-  bytes.resize(unpackedSize);
-  if (!LzoUnpack(stream.data(), stream.size(), bytes.data(), bytes.size())) {
-    bytes.clear();
-    return false;
-  }
-  return true;
+  return LzoUnpackClaimed(stream.data(), stream.size(), unpackedSize, bytes);
 }
 
 }  // namespace ravelin::files

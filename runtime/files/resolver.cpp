@@ -2,6 +2,7 @@
 
 #include "files/memory_file_name.h"
 #include "files/pack_reader.h"
+#include "files/unpack_folder.h"
 #include "files/virtual_file.h"
 #include "platform/platform.h"
 
@@ -11,15 +12,6 @@ namespace {
 std::string_view BareName(std::string_view name) {
   std::size_t cut = name.find_last_of("/\\");
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
-}
-
-// "zur" + two letters from the entry's offset and size + the entry name, so
-// different entries of one name rarely share a temporary file.
-std::string TemporaryNameFor(const PackEntry& entry) {
-  std::string name = platform::TempDirectory() + "zur";
-  name += static_cast<char>('A' + static_cast<std::uint8_t>(entry.storedOffset) % 26);
-  name += static_cast<char>('A' + static_cast<std::uint8_t>(entry.storedSize) % 26);
-  return name + entry.name;
 }
 
 }  // namespace
@@ -77,8 +69,8 @@ ResolveResult Resolver::resolveFromPack(std::string_view name, bool keepInMemory
     memoryBlock_ = RegisterMemoryBlock(std::move(bytes));
     return {true, MemoryFileName(size, memoryBlock_)};
   }
-  std::string tempName = TemporaryNameFor(entry);
-  if (!platform::WriteNewFile(tempName, bytes.data(), bytes.size())) return {};
+  std::string tempName = UnpackedFiles().write(entry.name, bytes.data(), bytes.size());
+  if (tempName.empty()) return {};
   tempName_ = tempName;
   return {true, tempName};
 }

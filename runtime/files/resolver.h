@@ -1,7 +1,7 @@
 // Finds a file by name on disk, as a "mem://" block, or inside the resource
 // pack at the end of a carrier file, unpacking a packed file into a memory
-// block or a temporary file. Main thread only: each lookup releases the
-// previous lookup's result.
+// block or a file in the process's private unpack folder. Main thread only:
+// each lookup releases the previous lookup's result.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ namespace ravelin::files {
 
 struct ResolveResult {
   bool found = false;
-  std::string name;  // what to open: the name itself, a "mem://" name or a temporary file
+  std::string name;  // what to open: the name itself, a "mem://" name or an unpacked file
 };
 
 class Resolver {
@@ -27,15 +27,16 @@ class Resolver {
 
   // Releases the last result, enables the pack again and takes a new carrier path.
   void reset(std::string packPath);
+  // Drops the last lookup's memory block or temporary file.
+  void releaseLastResult();
   // Disk and "mem://" names first, then the pack. keepInMemory false unpacks
-  // into a temporary file for consumers that open files by name.
+  // into a file of the private unpack folder for consumers that open files by name.
   ResolveResult resolve(std::string_view name, bool keepInMemory);
 
   bool packEnabled() const { return packEnabled_; }
   const std::string& packPath() const { return packPath_; }
 
  private:
-  void releaseLastResult();
   ResolveResult resolveFromPack(std::string_view name, bool keepInMemory);
 
   bool packEnabled_ = true;  // cleared for good when the carrier has no pack trailer

@@ -103,8 +103,6 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-SettingsTable::~SettingsTable() { writeBack(); }
-
 void SettingsTable::open(std::string_view name) {
   writeBack();
   load(name);
@@ -122,7 +120,7 @@ void SettingsTable::load(std::string_view name) {
   if (!resolved.found || !file.open(resolved.name)) return;
   SettingsReader reader(sections_);
   VirtualFileLines lines(file);
-  for (std::string text; ReadTextLine(lines, text);) reader.line(text);
+  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.line(text);
   reader.finish();
 }
 
@@ -133,12 +131,16 @@ void SettingsTable::writeBack() {
     text += "[" + section.name + "]\r\n";
     for (const SettingsKey& key : section.keys) text += key.key + "=" + key.value + "\r\n";
   }
-  platform::ProgramFile file;
-  // Failures are silent: there is no one left to tell at exit.
-  if (file.open(writeBackPath_, platform::ProgramFile::Mode::ReplaceAndOpen)) {
-    file.write(text.data(), text.size());
-  }
+  // Failures are silent: at the end of a run there is no one left to tell.
+  platform::ReplaceFileContents(writeBackPath_, text.data(), text.size());
   dirty_ = false;
+}
+
+void SettingsTable::close() {
+  writeBack();
+  sections_.clear();
+  fileName_.clear();
+  writeBackPath_.clear();
 }
 
 const std::string* SettingsTable::find(std::string_view section, std::string_view key) const {

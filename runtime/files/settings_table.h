@@ -21,7 +21,6 @@ struct SettingsSection {
 class SettingsTable {
  public:
   SettingsTable() = default;
-  ~SettingsTable();  // writes back a changed table
   SettingsTable(const SettingsTable&) = delete;
   SettingsTable& operator=(const SettingsTable&) = delete;
 
@@ -32,6 +31,8 @@ class SettingsTable {
   void load(std::string_view name);
   // Writes a changed table to the file it came from (never to a "mem://" name).
   void writeBack();
+  // Writes back, then empties the table and forgets its file.
+  void close();
 
   // First section, then first key matching, ignoring case; null when missing.
   const std::string* find(std::string_view section, std::string_view key) const;
@@ -50,7 +51,7 @@ class SettingsTable {
   bool dirty_ = false;
 };
 
-// The program's settings table: created empty, written back at exit.
+// The program's settings table: created empty, written back by StopFiles.
 SettingsTable& Settings();
 
 // Whether two names are equal ignoring the case of ASCII letters.

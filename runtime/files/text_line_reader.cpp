@@ -1,5 +1,6 @@
 #include "files/text_line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ravelin::files {
@@ -7,12 +8,12 @@ namespace {
 constexpr std::size_t kChunkBytes = 64;
 }  // namespace
 
-bool ReadTextLine(LineSource& source, std::string& line) {
+bool ReadTextLine(LineSource& source, std::string& line, std::size_t maxBytes) {
   line.clear();
   char chunk[kChunkBytes];
   bool anyByte = false;
-  while (line.size() < kMaxLineBytes) {
-    const std::size_t want = std::min(kChunkBytes, kMaxLineBytes - line.size());
+  while (line.size() < maxBytes) {
+    const std::size_t want = std::min(kChunkBytes, maxBytes - line.size());
     const std::size_t got = source.readChunk(chunk, want);
     anyByte = anyByte || got > 0;
     const void* lineEnd = std::memchr(chunk, '\n', got);

@@ -1,5 +1,6 @@
 #include "lifetimes/subsystem_lifetimes.h"
 
+#include "files/files_lifetime.h"
 #include "files/resolver.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -52,7 +53,10 @@ void AttachDevices() {
   rt.input->SetPaused(rt.paused);
 }
 
-void StartFiles() { files::CreateResolvers(platform::ExecutablePath()); }
+void StartFiles() {
+  files::StartFiles();
+  files::CreateResolvers(platform::ExecutablePath());
+}
 
 void ClearBackground() {
   if (Renderer2D* drawing = DrawingRenderer()) drawing->ClearBackground();
@@ -103,6 +107,6 @@ void StopWindowSystem() {
   if (!Runtime().displayLost) platform::StopVideo();
 }
 
-void StopFiles() {}
+void StopFiles() { files::StopFiles(); }
 
 }  // namespace ravelin::lifetimes

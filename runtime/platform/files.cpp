@@ -1,4 +1,4 @@
-#include <fcntl.h>     // Required for: open(), fcntl(), O_NOFOLLOW, O_NONBLOCK
+#include <fcntl.h>     // Required for: open(), fcntl(), O_EXCL, O_NOFOLLOW, O_NONBLOCK
 #include <sys/stat.h>  // Required for: fstat()
 #include <unistd.h>    // Required for: read(), write(), lseek(), close()
 
@@ -44,10 +44,10 @@ std::size_t InputFile::read(void* buffer, std::size_t count) {
 }
 
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count) {
-  // Temporary files live in a shared folder: a planted symbolic link must not
-  // redirect the write.
+  // Only a file this call creates is written: nothing planted under the name,
+  // a file or a symbolic link, is ever opened.
   const std::string native = NativePath(path);
-  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = WriteFully(fd, bytes, count) == count;
   if (::close(fd) != 0) ok = false;

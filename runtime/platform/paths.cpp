@@ -1,5 +1,8 @@
-#include <fcntl.h>   // Required for: open(), O_NOFOLLOW
-#include <unistd.h>  // Required for: readlink(), getcwd(), chdir(), write(), close()
+#include <fcntl.h>     // Required for: open(), O_NOFOLLOW
+#include <ftw.h>       // Required for: nftw()
+#include <stdlib.h>    // Required for: mkdtemp()
+#include <sys/stat.h>  // Required for: lstat()
+#include <unistd.h>    // Required for: readlink(), getcwd(), chdir(), write(), close(), geteuid()
 
 #include <cerrno>
 #include <cstdio>
@@ -48,6 +51,28 @@ std::string CurrentDirectory() {
 bool ChangeDirectory(const std::string& path) { return chdir(NativePath(path).c_str()) == 0; }
 
 bool RemoveFile(const std::string& path) { return unlink(NativePath(path).c_str()) == 0; }
+
+bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, std::string& path) {
+  // mkdtemp picks a name nobody holds and makes the folder with mode 0700.
+  std::string pattern = NativePath(parent) + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  path = pattern;
+  return true;
+}
+
+bool IsPrivateDirectory(const std::string& path) {
+  struct stat info {};
+  return lstat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+bool RemoveDirectoryTree(const std::string& path) {
+  // Depth first and physical: entries before their folder, links removed as links.
+  auto removeOne = [](const char* name, const struct stat*, int, struct FTW*) {
+    return remove(name);
+  };
+  return nftw(NativePath(path).c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS) == 0;
+}
 
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count) {
   // O_NOFOLLOW: the log lives in a shared temporary folder, so a planted

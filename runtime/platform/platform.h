@@ -26,6 +26,13 @@ std::string ExecutableDirectory();         // its folder, ending in "/"
 std::string CurrentDirectory();
 bool ChangeDirectory(const std::string& path);
 bool RemoveFile(const std::string& path);  // false when absent or not removable
+// A new folder under parent (which ends in "/") with a fresh name starting
+// with prefix, readable and writable by this user alone; false when none could be made.
+bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, std::string& path);
+// The path is a folder (not a link to one) of this user that no one else may enter.
+bool IsPrivateDirectory(const std::string& path);
+// Removes a folder with everything in it, never following a symbolic link out of it.
+bool RemoveDirectoryTree(const std::string& path);
 // Appends bytes to a file, creating it; never follows a symbolic link.
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count);
 
@@ -49,6 +56,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 bool StartProcess(const std::string& commandLine);
 // The process's own command line rebuilt from argv (program path first).
 std::string JoinCommandLine(int argc, char** argv);
+int ProcessId();
 
 // ---- Keyboard (keyboard.cpp) ----
 constexpr int kKeyCount = 256;
@@ -78,8 +86,9 @@ class InputFile {
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
 };
-// Creates or replaces a file with the given bytes, never through a symbolic link;
-// on a failed write the partial file is removed.
+// Creates a file with the given bytes, readable by this user alone; fails when
+// anything (a file, a symbolic link) already has the name. On a failed write
+// the partial file is removed.
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
 
 // ---- Files the program names: channels, copies, settings and line files (program_files.cpp) ----
@@ -88,7 +97,7 @@ class ProgramFile {
  public:
   enum class Mode {
     ReadExisting,    // read-only; only an existing regular file
-    ReplaceAndOpen,  // any file of the name is removed, then a new one is opened read-write
+    ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
     AppendOrCreate,  // write-only, created when missing, positioned at its end
   };
   enum class Origin { Start, Current, End };
@@ -98,6 +107,9 @@ class ProgramFile {
   ProgramFile(const ProgramFile&) = delete;
   ProgramFile& operator=(const ProgramFile&) = delete;
 
+  // False when the file cannot be opened; both writing modes also refuse a
+  // name that stands for a FIFO, a device or a folder (links followed) and
+  // leave it untouched.
   bool open(const std::string& path, Mode mode);
   void close();
   bool isOpen() const { return descriptor_ >= 0; }
@@ -112,6 +124,12 @@ class ProgramFile {
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
 };
+// Gives the file a name stands for (symbolic links followed) the bytes as its
+// whole contents: written to a new file beside it, flushed to disk and renamed
+// over it, keeping its mode and, where allowed, its owner. A missing file is
+// created. False, with nothing changed, when the name stands for something
+// other than a regular file or writing fails.
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count);
 bool RegularFileSize(const std::string& path, std::uint64_t& size);  // false when missing or not a regular file
 bool IsDirectory(const std::string& path);    // the path exists and is a folder
 bool MakeDirectory(const std::string& path);  // one folder level, no parents

@@ -1,4 +1,5 @@
-#include <spawn.h>  // Required for: posix_spawnp()
+#include <spawn.h>   // Required for: posix_spawnp()
+#include <unistd.h>  // Required for: getpid()
 
 #include "platform/platform.h"
 
@@ -48,5 +49,7 @@ bool StartProcess(const std::string& commandLine) {
   pid_t child = 0;
   return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
 }
+
+int ProcessId() { return static_cast<int>(getpid()); }
 
 }  // namespace ravelin::platform

@@ -1,19 +1,87 @@
-#include <fcntl.h>     // Required for: open(), fcntl(), O_NONBLOCK
-#include <sys/stat.h>  // Required for: fstat(), stat(), mkdir()
-#include <unistd.h>    // Required for: read(), write(), lseek(), close(), unlink()
+#include <fcntl.h>     // Required for: open(), fcntl(), O_NONBLOCK, O_EXCL, O_NOFOLLOW
+#include <sys/stat.h>  // Required for: fstat(), stat(), lstat(), mkdir(), fchmod()
+#include <unistd.h>    // Required for: read(), write(), lseek(), close(), unlink(), readlink(),
+                       //               fsync(), fchown(), getpid()
 
 #include <cerrno>
+#include <cstdio>  // Required for: rename()
 
 #include "platform/descriptor_io.h"
 #include "platform/platform.h"
 
 namespace ravelin::platform {
+namespace {
+
+// True when the name exists (links followed) as something other than a
+// regular file: a FIFO, a device or a folder is never opened for writing,
+// let alone removed to make room.
+bool NamesSomethingElseThanAFile(const std::string& native) {
+  struct stat info {};
+  return stat(native.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a name finally stands for, every symbolic link followed (also a
+// dangling one: writing creates its target). False for a link loop, an
+// unreadable link or a final target that is not a regular file.
+bool FinalTarget(std::string path, std::string& target, struct stat& info, bool& exists) {
+  constexpr int kMaxLinkHops = 40;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return false;
+      exists = false;
+      target = path;
+      return true;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      exists = true;
+      target = path;
+      return S_ISREG(info.st_mode);
+    }
+    std::string link(4096, '\0');
+    const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return false;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : FolderOf(path) + link;
+  }
+  return false;
+}
+
+// A file beside target that nobody else can have opened: created exclusively,
+// never through a link. Returns its descriptor, or -1.
+int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
+  static unsigned counter = 0;
+  const std::size_t slash = target.find_last_of('/');
+  // Kept short enough that the decorated name still fits a folder entry.
+  const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = FolderOf(target) + "." + base + "." + std::to_string(getpid()) + "-" +
+           std::to_string(++counter) + ".tmp";
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 ProgramFile::~ProgramFile() { close(); }
 
 bool ProgramFile::open(const std::string& path, Mode mode) {
   close();
   const std::string native = NativePath(path);
+  if (mode != Mode::ReadExisting && NamesSomethingElseThanAFile(native)) return false;
   int fd = -1;
   switch (mode) {
     case Mode::ReadExisting:
@@ -63,6 +131,38 @@ bool ProgramFile::seek(std::int64_t offset, Origin origin) {
   if (descriptor_ < 0) return false;
   const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
   return lseek(descriptor_, static_cast<off_t>(offset), whence) >= 0;
+}
+
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count) {
+  std::string target;
+  struct stat info {};
+  bool exists = false;
+  if (!FinalTarget(NativePath(path), target, info, exists)) return false;
+  // The bytes go to a new file beside the target that is renamed over it only
+  // once complete and on disk, so a crash leaves the old contents or the new,
+  // never a mixture; the link that led here stays a link.
+  std::string sibling;
+  const int fd = CreateSibling(target, exists ? 0600 : 0666, sibling);
+  if (fd < 0) return false;
+  bool ok = WriteFully(fd, bytes, count) == count;
+  if (exists) {
+    // The owner where the system allows it (else at least the group), then
+    // the mode, which a change of owner may have stripped of set-id bits.
+    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // Not ours to give away: the file stays with this user, its mode still restored.
+    }
+    ok = ok && fchmod(fd, info.st_mode & 07777) == 0;
+  }
+  ok = ok && fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  ok = ok && std::rename(sibling.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(sibling.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(target));
+  return true;
 }
 
 bool RegularFileSize(const std::string& path, std::uint64_t& size) {

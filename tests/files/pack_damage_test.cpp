@@ -1,7 +1,11 @@
 // Damaged and lying packs end in "not found" (or a disabled pack), never in a
 // crash, a huge allocation or a read outside the carrier.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "files/lzo_codec.h"
@@ -107,6 +111,88 @@ TEST(DamagedPack, TrailerMarkIsCaseSensitive) {
   Resolver resolver(dir / "carrier");
   EXPECT_FALSE(resolver.resolve("b.txt", true).found);
   EXPECT_FALSE(resolver.packEnabled());
+}
+
+// A value in kB from /proc/self/status ("VmRSS", "VmHWM"); 0 when missing.
+std::size_t StatusKb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+  }
+  return 0;
+}
+
+// Runs work in a forked child and returns how far its resident memory rose
+// above what it started with (the peak after, less the size at the fork), in
+// MiB; work's answer comes back in found.
+std::size_t ChildMemoryRiseMiB(const std::function<bool()>& work, bool& found) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return SIZE_MAX;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::size_t before = StatusKb("VmRSS");
+    const char answer = work() ? 'y' : 'n';
+    const std::size_t rise = (StatusKb("VmHWM") - std::min(before, StatusKb("VmHWM"))) / 1024;
+    char report[32];
+    const int length = std::snprintf(report, sizeof report, "%c%zu", answer, rise);
+    if (write(pipeEnds[1], report, static_cast<std::size_t>(length)) != length) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  char report[32] = {};
+  const ssize_t got = read(pipeEnds[0], report, sizeof report - 1);
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (got < 2 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return SIZE_MAX;
+  found = report[0] == 'y';
+  return std::stoul(report + 1);
+}
+
+TEST(DamagedPack, AClaimOfAGigabyteOverAFewMegabytesOfStreamCostsNoGigabyte) {
+  // 4 MiB of noise packs to a stream a little over 4 MiB, and 1 GB is within
+  // what a stream of that length could honestly hold (runs pack ~255:1), so
+  // only what the stream really produces may decide the memory spent.
+  Bytes noise(4u << 20);
+  std::uint32_t seed = 5;
+  for (std::uint8_t& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  Bytes carrier = TextBytes("exe");
+  const HandPackLayout layout = AppendHandPack(carrier, {{"huge.bin", noise}}, true);
+  PatchLe32(carrier, layout.dataStart[0], 1000u * 1000u * 1000u);
+  TempFolder dir;
+  WriteBytes(dir / "carrier", carrier);
+  ASSERT_LE(1000u * 1000u * 1000u, LzoMaxUnpackedSize(carrier.size()));
+
+  bool found = true;
+  const std::size_t rise = ChildMemoryRiseMiB(
+      [&] {
+        Resolver resolver(dir / "carrier");
+        return resolver.resolve("huge.bin", true).found;
+      },
+      found);
+  EXPECT_FALSE(found);
+  EXPECT_LT(rise, 200u) << "MiB more resident memory while refusing the lie";
+}
+
+TEST(LzoCodec, ClaimsAreUnpackedWhateverTheRatio) {
+  // Honest claims of every ratio, from noise to one long run, unpack whole.
+  const Bytes cases[] = {MixedBytes(100000, 6), Bytes(3u << 20, 'z'), Bytes(1, 'x'), Bytes()};
+  for (const Bytes& content : cases) {
+    SCOPED_TRACE(content.size());
+    Bytes stream;
+    ASSERT_TRUE(LzoPack(content.data(), content.size(), stream));
+    Bytes out(7, 7);
+    ASSERT_TRUE(LzoUnpackClaimed(stream.data(), stream.size(), content.size(), out));
+    EXPECT_EQ(out, content);
+    if (content.empty()) continue;
+    EXPECT_FALSE(LzoUnpackClaimed(stream.data(), stream.size(), content.size() - 1, out));
+    EXPECT_FALSE(LzoUnpackClaimed(stream.data(), stream.size(), content.size() + 1, out));
+    EXPECT_FALSE(LzoUnpackClaimed(stream.data(), stream.size(), content.size() * 3, out));
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 TEST(LzoCodec, UnpacksOnlyWholeStreamsOfTheClaimedSize) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/file_channel.h"
+#include "files/files_lifetime.h"
 #include "files/line_table.h"
 #include "files/memory_blocks.h"
 #include "files/memory_file_name.h"
@@ -34,6 +35,9 @@ class ProgramFilesTest : public ::testing::Test {
     ravelin::files::Settings().open("");
     ravelin::files::Lines().use("");
     ravelin::files::GeneralResolver().reset({});
+    // The unpack folder goes with the test's folder; the next test starts afresh.
+    ravelin::files::StopFiles();
+    ravelin::files::StartFiles();
     ravelin::Errors() = ravelin::ErrorState();
     if (savedTmpdir_.empty()) {
       unsetenv("TMPDIR");

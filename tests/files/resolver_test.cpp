@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "files/files_lifetime.h"
 #include "files/memory_file_name.h"
 #include "files/resolver.h"
 #include "files/virtual_file.h"
@@ -179,12 +180,14 @@ TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
   setenv("TMPDIR", (dir / "tmp").c_str(), 1);
 
   const std::string carrier = MakeCarrier(false);
+  std::string folder;  // the private folder the files are unpacked to
   {
     Resolver resolver(carrier);
     ResolveResult r = resolver.resolve("Media/ground.png", false);
     ASSERT_TRUE(r.found);
-    EXPECT_EQ(r.name.rfind(dir / "tmp/zur", 0), 0u) << r.name;
+    EXPECT_EQ(r.name.rfind(dir / "tmp/", 0), 0u) << r.name;
     EXPECT_TRUE(r.name.ends_with("GROUND.PNG")) << r.name;
+    folder = std::filesystem::path(r.name).parent_path();
     EXPECT_EQ(ReadBytes(r.name), ground);
 
     ResolveResult next = resolver.resolve("music.ogg", false);
@@ -192,12 +195,16 @@ TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
     EXPECT_FALSE(std::filesystem::exists(r.name));
     EXPECT_EQ(ReadBytes(next.name), music);
 
-    // A planted symbolic link of the temporary name is not written through.
+    // A symbolic link planted under the name of an earlier file is not
+    // written through: every lookup creates a file of its own.
     std::string target = dir / "victim";
     WriteBytes(target, TextBytes("keep"));
     resolver.resolve("", false);
     std::filesystem::create_symlink(target, next.name);
-    EXPECT_FALSE(resolver.resolve("music.ogg", false).found);
+    ResolveResult beside = resolver.resolve("music.ogg", false);
+    ASSERT_TRUE(beside.found);
+    EXPECT_NE(beside.name, next.name);
+    EXPECT_EQ(ReadBytes(beside.name), music);
     EXPECT_EQ(ReadBytes(target), TextBytes("keep"));
     std::filesystem::remove(next.name);
 
@@ -208,7 +215,10 @@ TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
     last = resolver.resolve("music.ogg", false);
     ASSERT_TRUE(std::filesystem::exists(last.name));
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "destroying the resolver cleans up";
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "destroying the resolver cleans up";
+  StopFiles();
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "stopping the files subsystem cleans up";
+  StartFiles();
   setenv("TMPDIR", saved.c_str(), 1);
 }
 
@@ -236,6 +246,9 @@ TEST_F(ResolverTest, ResolveCommandAndProcessResolversFollowStartUpAndShutdown) 
 
   ReleaseResolvers();
   EXPECT_FALSE(std::filesystem::exists(tempName));
+  StopFiles();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tempName).parent_path()));
+  StartFiles();
   EXPECT_FALSE(RESOLVE(GeneralResolver(), "Media/ground.png", true, resolved));
   EXPECT_STREQ(resolved.data(), "Media/ground.png");
 }
