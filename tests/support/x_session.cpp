@@ -37,12 +37,6 @@ void FocusWindow(const std::string& windowId) {
   RunCommand("timeout 10 xdotool windowfocus --sync " + windowId + " 2>/dev/null");
 }
 
-void HoldKeys(const std::string& keys, int milliseconds) {
-  std::ostringstream command;
-  command << "timeout 20 xdotool keydown " << keys << " sleep " << milliseconds / 1000.0 << " keyup " << keys;
-  RunCommand(command.str());
-}
-
 void CloseWindow(const std::string& windowId) {
   RunCommand(TestBinaryDirectory() + "/xwin close " + windowId);
 }
