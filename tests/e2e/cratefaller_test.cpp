@@ -235,34 +235,6 @@ TEST_F(Cratefaller, CratesCanBeGrabbedDraggedAndDropped) {
   ExpectCleanEnd(*child);
 }
 
-struct QuitPath {
-  const char* name;
-  void (*act)(ravelin::testing::ChildProcess& child, const std::string& windowId);
-};
-
-void PrintTo(const QuitPath& path, std::ostream* out) { *out << path.name; }
-
-class CratefallerQuits : public Cratefaller, public ::testing::WithParamInterface<QuitPath> {};
-
-TEST_P(CratefallerQuits, EndsWithExitCodeZero) {
-  auto child = Launch(CratefallerProgram(), "cratefaller");
-  GetParam().act(*child, windowId_);
-  ExpectCleanEnd(*child);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, CratefallerQuits,
-    ::testing::Values(QuitPath{"Escape", [](ravelin::testing::ChildProcess& child, const std::string&) {
-                        ravelin::testing::HoldKeysUntilEnd(child, "Escape");
-                      }},
-                      QuitPath{"AltF4", [](ravelin::testing::ChildProcess& child, const std::string&) {
-                        ravelin::testing::HoldKeysUntilEnd(child, "alt+F4");
-                      }},
-                      QuitPath{"Close", [](ravelin::testing::ChildProcess&, const std::string& id) {
-                        ravelin::testing::CloseWindow(id);
-                      }}),
-    [](const ::testing::TestParamInfo<QuitPath>& info) { return std::string(info.param.name); });
-
 TEST_F(Cratefaller, RunsWithoutItsMediaAndEndsCleanly) {
   // A copy of the program in a folder without "Media".
   std::filesystem::path lonely = std::filesystem::path(tempDir_) / "lonely";

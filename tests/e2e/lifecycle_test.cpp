@@ -1,4 +1,6 @@
 // The real programs, driven from outside with real X input events.
+#include <tuple>
+
 #include "program_session.h"
 
 namespace {
@@ -10,23 +12,47 @@ using Lifecycle = ravelin::testing::ProgramTest;
 std::string Example() { return ravelin::testing::BuildDirectory() + "/examples/clear_window"; }
 std::string Probe() { return ravelin::testing::TestBinaryDirectory() + "/lifecycle_probe"; }
 
-TEST_F(Lifecycle, EscapeEndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
+// Every way out, in every program: the end is the same clean one.
+struct Program {
+  const char* title;
+  std::string (*path)();
+};
+
+struct QuitPath {
+  const char* name;
+  void (*act)(ravelin::testing::ChildProcess& child, const std::string& windowId);
+};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.title; }
+void PrintTo(const QuitPath& path, std::ostream* out) { *out << path.name; }
+
+class QuitPaths : public ravelin::testing::ProgramTest,
+                  public ::testing::WithParamInterface<std::tuple<Program, QuitPath>> {};
+
+TEST_P(QuitPaths, EndTheProgramCleanly) {
+  const auto& [program, quit] = GetParam();
+  auto child = Launch(program.path(), program.title);
+  quit.act(*child, windowId_);
   ExpectCleanEnd(*child);
 }
 
-TEST_F(Lifecycle, AltF4EndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::HoldKeysUntilEnd(*child, "alt+F4");
-  ExpectCleanEnd(*child);
-}
-
-TEST_F(Lifecycle, ClosingTheWindowEndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::CloseWindow(windowId_);
-  ExpectCleanEnd(*child);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, QuitPaths,
+    ::testing::Combine(
+        ::testing::Values(Program{"clear_window", Example},
+                          Program{"cratefaller", [] { return ravelin::testing::BuildDirectory() + "/app/cratefaller"; }}),
+        ::testing::Values(QuitPath{"Escape", [](ravelin::testing::ChildProcess& child, const std::string&) {
+                            ravelin::testing::HoldKeysUntilEnd(child, "Escape");
+                          }},
+                          QuitPath{"AltF4", [](ravelin::testing::ChildProcess& child, const std::string&) {
+                            ravelin::testing::HoldKeysUntilEnd(child, "alt+F4");
+                          }},
+                          QuitPath{"Close", [](ravelin::testing::ChildProcess&, const std::string& id) {
+                            ravelin::testing::CloseWindow(id);
+                          }})),
+    [](const ::testing::TestParamInfo<std::tuple<Program, QuitPath>>& info) {
+      return std::string(std::get<0>(info.param).title) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(Lifecycle, EscapeCanBeTurnedOffButAltF4StillEnds) {
   auto child = Launch(Probe(), "lifecycle_probe", {"--no-escape"});
