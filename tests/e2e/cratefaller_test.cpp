@@ -21,13 +21,21 @@ std::string CratefallerProgram() { return ravelin::testing::BuildDirectory() + "
 
 class Cratefaller : public ravelin::testing::ProgramTest {
  protected:
-  Screenshot Shot() { return ravelin::testing::TakeScreenshot(windowId_, kWidth, kHeight); }
+  // A whole picture of the window; an empty one only when none could be had.
+  Screenshot Shot() {
+    Screenshot shot;
+    EXPECT_TRUE(ravelin::testing::WaitUntil([&] {
+      shot = ravelin::testing::TakeScreenshot(windowId_, kWidth, kHeight);
+      return shot.width == kWidth;
+    }, 10s)) << "no screenshot of the window";
+    return shot;
+  }
   // Every crate carries one red emblem; crates never overlap, so emblems count crates.
   std::vector<Blob> Crates(const Screenshot& shot) { return FindBlobs(shot, 138, 31, 31, 12, 12); }
   std::vector<Blob> Crates() { return Crates(Shot()); }
   // The program's mouse mark: the centre of the red cross it draws.
-  bool Cursor(double& x, double& y) {
-    std::vector<Blob> parts = FindBlobs(Shot(), 255, 0, 0, 60, 1);
+  static bool MarkIn(const Screenshot& shot, double& x, double& y) {
+    std::vector<Blob> parts = FindBlobs(shot, 255, 0, 0, 60, 1);
     if (parts.empty()) return false;
     double sx = 0, sy = 0, n = 0;
     for (const Blob& b : parts) {
@@ -39,23 +47,60 @@ class Cratefaller : public ravelin::testing::ProgramTest {
     y = sy / n;
     return true;
   }
+  bool Cursor(double& x, double& y) {
+    lastShot_ = Shot();
+    if (!MarkIn(lastShot_, x, y)) return false;
+    markX_ = x;
+    markY_ = y;
+    return true;
+  }
+  // Moves the mouse by (dx, dy) and waits until the program has drawn its mark
+  // somewhere new: a frame that has taken every input sent before. Only the
+  // test moves the mouse, so the mark stays where it was last seen.
+  bool Nudge(int dx, int dy) {
+    double x0 = markX_, y0 = markY_;
+    if (x0 < 0 && !Cursor(x0, y0)) {
+      ADD_FAILURE() << "no cursor mark on screen";
+      return false;
+    }
+    RunCommand("xdotool mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
+    // At least half the way: the edges of the mark shimmer over what moves beneath it.
+    const double enough = std::max(1.0, std::hypot(dx, dy) / 2);
+    bool moved = ravelin::testing::WaitUntil([&] {
+      double x = 0, y = 0;
+      return Cursor(x, y) && std::hypot(x - x0, y - y0) >= enough;
+    }, 10s);
+    EXPECT_TRUE(moved) << "the mark never followed the mouse";
+    return moved;
+  }
   // The mouse is captured (relative motion): move it by the difference
   // between where the program shows it and where it should go.
-  void MoveMouseTo(double x, double y) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      double cx = 0, cy = 0;
-      ASSERT_TRUE(Cursor(cx, cy)) << "no cursor mark on screen";
-      int dx = static_cast<int>(x - cx), dy = static_cast<int>(y - cy);
-      if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return;
-      RunCommand("xdotool mousemove_relative -- " + std::to_string(dx) + " " + std::to_string(dy));
-      std::this_thread::sleep_for(200ms);
+  bool MoveMouseTo(double x, double y) {
+    double cx = 0, cy = 0;
+    if (!Cursor(cx, cy)) {
+      ADD_FAILURE() << "no cursor mark on screen";
+      return false;
     }
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      int dx = static_cast<int>(x - markX_), dy = static_cast<int>(y - markY_);
+      if (std::abs(dx) <= 2 && std::abs(dy) <= 2) return true;
+      if (!Nudge(dx, dy)) return false;
+    }
+    bool there = std::abs(markX_ - x) <= 3 && std::abs(markY_ - y) <= 3;
+    EXPECT_TRUE(there) << "the mark did not reach (" << x << ", " << y << ")";
+    return there;
   }
-  void Drag(int dx, int dy, int steps) {
+  // Presses the left button, then moves the mouse a little, so the program
+  // has surely taken the press once it shows the mark moved.
+  bool Press() {
+    RunCommand("xdotool mousedown 1");
+    return Nudge(2, 0);
+  }
+  bool Drag(int dx, int dy, int steps) {
     for (int i = 0; i < steps; ++i) {
-      RunCommand("xdotool mousemove_relative -- " + std::to_string(dx / steps) + " " + std::to_string(dy / steps));
-      std::this_thread::sleep_for(60ms);
+      if (!Nudge(dx / steps, dy / steps)) return false;
     }
+    return true;
   }
   static const Blob* Near(const std::vector<Blob>& crates, double x, double y, double distance) {
     for (const Blob& c : crates) {
@@ -63,44 +108,64 @@ class Cratefaller : public ravelin::testing::ProgramTest {
     }
     return nullptr;
   }
-  // Waits until the last crate has come (22 seconds after start) and nothing
-  // moves between two looks a second apart.
+  static bool Same(const std::vector<Blob>& a, const std::vector<Blob>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (std::hypot(a[i].x - b[i].x, a[i].y - b[i].y) >= 1.0) return false;
+    }
+    return true;
+  }
+  // The crates once all have come and nothing moves. The program's clock
+  // starts after the spawn, so the twentieth crate (2 s, then one a second)
+  // cannot come before 21 s after it; from then on the scene counts as
+  // settled when it looks the same for 2.5 s, in which another crate would
+  // have come if one were still due.
   std::vector<Blob> SettledCrates() {
-    std::this_thread::sleep_until(started_ + 22s);
-    std::vector<Blob> last = Crates();
-    for (int look = 0; look < 90; ++look) {
-      std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_until(spawned_ + 21s);
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    std::vector<Blob> reference = Crates();
+    auto since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(250ms);
       std::vector<Blob> now = Crates();
-      bool still = !now.empty() && now.size() == last.size();
-      for (std::size_t i = 0; still && i < now.size(); ++i) {
-        still = std::hypot(now[i].x - last[i].x, now[i].y - last[i].y) < 1.0;
+      if (now.empty() || !Same(now, reference)) {
+        reference = now;
+        since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - since >= 2500ms) {
+        return now;
       }
-      if (still) return now;
-      last = now;
     }
     ADD_FAILURE() << "the crates never came to rest";
-    return last;
-  }
-  std::unique_ptr<ravelin::testing::ChildProcess> LaunchCratefaller() {
-    auto child = Launch(CratefallerProgram(), "cratefaller");
-    started_ = std::chrono::steady_clock::now();
-    return child;
+    return reference;
   }
 
-  std::chrono::steady_clock::time_point started_;
+  Screenshot lastShot_;            // the last look at the mark
+  double markX_ = -1, markY_ = -1;  // where it was seen then
 };
 
 TEST_F(Cratefaller, CratesFallOneASecondAndSettleOnTheSlab) {
-  auto child = LaunchCratefaller();
+  auto child = Launch(CratefallerProgram(), "cratefaller");
   EXPECT_EQ(ravelin::testing::WindowTitle(windowId_), "cratefaller");
   EXPECT_EQ(Count(Log(), "Init GFX"), 1u);
 
-  std::this_thread::sleep_until(started_ + 1500ms);
-  EXPECT_EQ(Crates().size(), 0u) << "no crate before 2 seconds";
-  std::this_thread::sleep_until(started_ + 4500ms);
-  std::size_t early = Crates().size();
-  EXPECT_GE(early, 1u);
-  EXPECT_LE(early, 4u) << "one crate a second";
+  // Look until the first crate shows. The first comes 2 s after the program's
+  // clock starts, and that clock starts after the spawn.
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastEmptyLook = spawned_, firstCrateSeen;
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    Clock::time_point lookStart = Clock::now();
+    if (Crates().empty()) {
+      lastEmptyLook = lookStart;
+      return false;
+    }
+    firstCrateSeen = Clock::now();
+    return true;
+  }, 30s)) << "no crate came\n" << Diagnosis();
+  EXPECT_GE(firstCrateSeen - spawned_, 2s) << "no crate before 2 seconds";
+  // One a second: the third comes at least 2 s after the first, which came
+  // after the last look without one (less the time one frame may take to show).
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return Crates().size() >= 3; }, 30s)) << "crates stopped coming";
+  EXPECT_GE(Clock::now() - std::max(lastEmptyLook, spawned_ + 2s), 1500ms) << "one crate a second";
 
   // The slab spans the whole window, so a crate pushed over its end may leave
   // the window; none may sink into the slab.
@@ -111,12 +176,12 @@ TEST_F(Cratefaller, CratesFallOneASecondAndSettleOnTheSlab) {
     EXPECT_LT(c.bottom, kSlabTop) << "a crate sank into the slab at x " << c.x;
     EXPECT_GT(c.top, 0) << "a crate is out of the window at x " << c.x;
   }
-  ravelin::testing::HoldKeys("Escape", 300);
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
 }
 
 TEST_F(Cratefaller, CratesCanBeGrabbedDraggedAndDropped) {
-  auto child = LaunchCratefaller();
+  auto child = Launch(CratefallerProgram(), "cratefaller");
   std::vector<Blob> crates = SettledCrates();
   ASSERT_FALSE(crates.empty());
   const std::size_t resting = crates.size();
@@ -124,75 +189,51 @@ TEST_F(Cratefaller, CratesCanBeGrabbedDraggedAndDropped) {
   const Blob top = *std::min_element(crates.begin(), crates.end(), [](const Blob& a, const Blob& b) { return a.y < b.y; });
 
   // Pressing on the crate and moving the mouse up drags it along.
-  MoveMouseTo(top.x, top.y);
-  RunCommand("xdotool mousedown 1");
-  std::this_thread::sleep_for(200ms);
-  Drag(0, -200, 8);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(MoveMouseTo(top.x, top.y));
+  ASSERT_TRUE(Press());
+  ASSERT_TRUE(Drag(0, -200, 8));
   double cx = 0, cy = 0;
   ASSERT_TRUE(Cursor(cx, cy));
-  EXPECT_NE(Near(Crates(), cx, cy, 40), nullptr) << "the crate follows the mouse";
+  EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return Near(Crates(), cx, cy, 40) != nullptr; }, 10s))
+      << "the crate follows the mouse";
 
   // Releasing lets it fall back onto the pile.
   RunCommand("xdotool mouseup 1");
-  std::this_thread::sleep_for(3s);
-  std::vector<Blob> after = Crates();
-  EXPECT_EQ(Near(after, cx, cy, 40), nullptr) << "the crate fell";
-  EXPECT_GE(after.size() + 1, resting) << "at most the dropped crate may tumble out of sight";
+  EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return Near(Crates(), cx, cy, 40) == nullptr; }, 10s))
+      << "the crate fell";
+  crates = SettledCrates();
+  EXPECT_GE(crates.size() + 1, resting) << "at most the dropped crate may tumble out of sight";
 
   // Pressing on empty space and then moving onto a crate grabs it.
-  crates = SettledCrates();
   const Blob target = *std::min_element(crates.begin(), crates.end(), [](const Blob& a, const Blob& b) { return a.y < b.y; });
-  MoveMouseTo(target.x, 60);
-  RunCommand("xdotool mousedown 1");
-  Drag(0, static_cast<int>(target.y - 60), 8);
-  std::this_thread::sleep_for(300ms);
-  Drag(0, -200, 8);
-  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(MoveMouseTo(target.x, 60));
+  ASSERT_TRUE(Press());
+  ASSERT_TRUE(Drag(0, static_cast<int>(target.y - 60), 8));
+  ASSERT_TRUE(Drag(0, -200, 8));
   ASSERT_TRUE(Cursor(cx, cy));
-  EXPECT_NE(Near(Crates(), cx, cy, 40), nullptr) << "grabbed on the way";
+  EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return Near(Crates(), cx, cy, 40) != nullptr; }, 10s))
+      << "grabbed on the way";
   RunCommand("xdotool mouseup 1");
-  std::this_thread::sleep_for(3s);
 
-  // Pressing on the ground and moving along it does nothing: the scene stays as it was.
+  // Pressing on the ground and moving along it does nothing: the scene stays
+  // as it was, in each of the frames that show the mark moving on.
   crates = SettledCrates();
-  MoveMouseTo(500, 715);
-  RunCommand("xdotool mousedown 1");
-  Drag(0, 40, 4);
-  std::this_thread::sleep_for(1s);
-  std::vector<Blob> unmoved = Crates();
-  ASSERT_EQ(unmoved.size(), crates.size());
-  for (std::size_t i = 0; i < crates.size(); ++i) {
-    EXPECT_LT(std::hypot(unmoved[i].x - crates[i].x, unmoved[i].y - crates[i].y), 1.0) << "crate " << i << " moved";
+  ASSERT_TRUE(MoveMouseTo(500, 715));
+  ASSERT_TRUE(Press());
+  for (int step = 0; step < 8; ++step) {
+    ASSERT_TRUE(Nudge(step < 4 ? 0 : 10, step < 4 ? 10 : 0));
+    std::vector<Blob> unmoved = Crates(lastShot_);
+    ASSERT_EQ(unmoved.size(), crates.size());
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+      EXPECT_LT(std::hypot(unmoved[i].x - crates[i].x, unmoved[i].y - crates[i].y), 1.0)
+          << "crate " << i << " moved";
+    }
   }
   RunCommand("xdotool mouseup 1");
 
-  ravelin::testing::HoldKeys("Escape", 300);
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
 }
-
-struct QuitPath {
-  const char* name;
-  void (*act)(const std::string& windowId);
-};
-
-void PrintTo(const QuitPath& path, std::ostream* out) { *out << path.name; }
-
-class CratefallerQuits : public Cratefaller, public ::testing::WithParamInterface<QuitPath> {};
-
-TEST_P(CratefallerQuits, EndsWithExitCodeZero) {
-  auto child = Launch(CratefallerProgram(), "cratefaller");
-  std::this_thread::sleep_for(500ms);
-  GetParam().act(windowId_);
-  ExpectCleanEnd(*child);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, CratefallerQuits,
-    ::testing::Values(QuitPath{"Escape", [](const std::string&) { ravelin::testing::HoldKeys("Escape", 300); }},
-                      QuitPath{"AltF4", [](const std::string&) { ravelin::testing::HoldKeys("alt+F4", 300); }},
-                      QuitPath{"Close", [](const std::string& id) { ravelin::testing::CloseWindow(id); }}),
-    [](const ::testing::TestParamInfo<QuitPath>& info) { return std::string(info.param.name); });
 
 TEST_F(Cratefaller, RunsWithoutItsMediaAndEndsCleanly) {
   // A copy of the program in a folder without "Media".
@@ -200,11 +241,15 @@ TEST_F(Cratefaller, RunsWithoutItsMediaAndEndsCleanly) {
   std::filesystem::create_directory(lonely);
   std::filesystem::copy_file(CratefallerProgram(), lonely / "cratefaller");
   auto child = Launch((lonely / "cratefaller").string(), "cratefaller");
-  std::this_thread::sleep_for(3500ms);
-  EXPECT_TRUE(child->Running());
+  // Crates come (with nothing to draw them) from 2 s after the scene is set
+  // up, which is before the first frame shows; the program must live on well
+  // past that and keep drawing.
   double cx = 0, cy = 0;
-  EXPECT_TRUE(Cursor(cx, cy)) << "the program still draws";
-  ravelin::testing::HoldKeys("Escape", 300);
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return Cursor(cx, cy); }, 30s)) << "nothing drawn\n" << Diagnosis();
+  std::this_thread::sleep_for(3500ms);  // on the program's clock, past the first two crates
+  EXPECT_TRUE(Nudge(5, 5)) << "the program still draws";
+  EXPECT_TRUE(child->Running());
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
 }
 

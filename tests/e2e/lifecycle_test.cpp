@@ -1,47 +1,75 @@
 // The real programs, driven from outside with real X input events.
+#include <tuple>
+
 #include "program_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using ravelin::testing::ChildProcess;
 using ravelin::testing::Count;
 using Lifecycle = ravelin::testing::ProgramTest;
 
 std::string Example() { return ravelin::testing::BuildDirectory() + "/examples/clear_window"; }
 std::string Probe() { return ravelin::testing::TestBinaryDirectory() + "/lifecycle_probe"; }
 
-TEST_F(Lifecycle, EscapeEndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::HoldKeys("Escape", 300);
+// Every way out, in every program: the end is the same clean one.
+struct Program {
+  const char* title;
+  std::string (*path)();
+};
+
+struct QuitPath {
+  const char* name;
+  void (*act)(ravelin::testing::ChildProcess& child, const std::string& windowId);
+};
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.title; }
+void PrintTo(const QuitPath& path, std::ostream* out) { *out << path.name; }
+
+class QuitPaths : public ravelin::testing::ProgramTest,
+                  public ::testing::WithParamInterface<std::tuple<Program, QuitPath>> {};
+
+TEST_P(QuitPaths, EndTheProgramCleanly) {
+  const auto& [program, quit] = GetParam();
+  auto child = Launch(program.path(), program.title);
+  quit.act(*child, windowId_);
   ExpectCleanEnd(*child);
 }
 
-TEST_F(Lifecycle, AltF4EndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::HoldKeys("alt+F4", 300);
-  ExpectCleanEnd(*child);
-}
-
-TEST_F(Lifecycle, ClosingTheWindowEndsTheProgram) {
-  auto child = Launch(Example(), "clear_window");
-  ravelin::testing::CloseWindow(windowId_);
-  ExpectCleanEnd(*child);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Programs, QuitPaths,
+    ::testing::Combine(
+        ::testing::Values(Program{"clear_window", Example},
+                          Program{"cratefaller", [] { return ravelin::testing::BuildDirectory() + "/app/cratefaller"; }}),
+        ::testing::Values(QuitPath{"Escape", [](ravelin::testing::ChildProcess& child, const std::string&) {
+                            ravelin::testing::HoldKeysUntilEnd(child, "Escape");
+                          }},
+                          QuitPath{"AltF4", [](ravelin::testing::ChildProcess& child, const std::string&) {
+                            ravelin::testing::HoldKeysUntilEnd(child, "alt+F4");
+                          }},
+                          QuitPath{"Close", [](ravelin::testing::ChildProcess&, const std::string& id) {
+                            ravelin::testing::CloseWindow(id);
+                          }})),
+    [](const ::testing::TestParamInfo<std::tuple<Program, QuitPath>>& info) {
+      return std::string(std::get<0>(info.param).title) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_F(Lifecycle, EscapeCanBeTurnedOffButAltF4StillEnds) {
   auto child = Launch(Probe(), "lifecycle_probe", {"--no-escape"});
-  ravelin::testing::HoldKeys("Escape", 300);
-  std::size_t frames = FramesShown();
-  EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() > frames + 10; }, 10s));
-  EXPECT_TRUE(child->Running());
-  ravelin::testing::HoldKeys("alt+F4", 300);
+  {
+    ravelin::testing::KeysDown escape("Escape");
+    std::size_t frames = FramesShown();
+    EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() > frames + 10; }, 10s))
+        << "frames stopped while Escape was held\n" << Diagnosis();
+    EXPECT_TRUE(child->Running());
+  }
+  ravelin::testing::HoldKeysUntilEnd(*child, "alt+F4");
   ExpectCleanEnd(*child);
 }
 
 TEST_F(Lifecycle, QuitCallbackRunsOnceEvenWhenItEndsAgain) {
   auto child = Launch(Probe(), "lifecycle_probe", {"--quit-ends"});
-  ravelin::testing::HoldKeys("Escape", 300);
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
   EXPECT_EQ(Count(Log(), "RVL_ON_QUIT called"), 1u);
 }
@@ -57,7 +85,7 @@ TEST_F(Lifecycle, EndAndRunStartsTheOtherProgramAfterShutdown) {
 TEST_F(Lifecycle, EachRunStartsAFreshLogFromItsOwnFolder) {
   for (int run = 0; run < 2; ++run) {
     auto child = Launch(Probe(), "lifecycle_probe");
-    ravelin::testing::HoldKeys("Escape", 300);
+    ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
     ExpectCleanEnd(*child);
   }
   std::vector<std::string> log = Log();
@@ -77,23 +105,26 @@ TEST_F(Lifecycle, EachRunStartsAFreshLogFromItsOwnFolder) {
 
 TEST_F(Lifecycle, LosingTheFocusPausesUntilItComesBack) {
   auto child = Launch(Probe(), "lifecycle_probe");
-  ChildProcess::Options thief;
-  thief.args = {ravelin::testing::TestBinaryDirectory() + "/xwin", "steal-focus", "1500"};
-  thief.outputFile = "/dev/null";
-  ChildProcess stealer(thief);
-  ASSERT_TRUE(ravelin::testing::WaitUntil(
-      [&] { return ravelin::testing::WindowTitle(windowId_) == "lifecycle_probe <pause>"; }, 10s));
+  // How long thirty frames take with the focus, on this machine under its present load.
   std::size_t frames = FramesShown();
-  std::this_thread::sleep_for(500ms);
-  EXPECT_LE(FramesShown(), frames + 1) << "frames went on while paused";
-  int code = 0;
-  ASSERT_TRUE(stealer.Wait(10s, code));
+  auto measureStart = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() >= frames + 30; }, 20s)) << Diagnosis();
+  const auto thirtyFrames = std::chrono::steady_clock::now() - measureStart;
+  {
+    auto stealer = ravelin::testing::StealFocus();
+    ASSERT_TRUE(ravelin::testing::WaitUntil(
+        [&] { return ravelin::testing::WindowTitle(windowId_) == "lifecycle_probe <pause>"; }, 10s));
+    // One frame may still be on its way out when the pause begins.
+    frames = FramesShown();
+    std::this_thread::sleep_for(thirtyFrames);
+    EXPECT_LE(FramesShown(), frames + 1) << "frames went on while paused";
+  }
   ravelin::testing::FocusWindow(windowId_);
   EXPECT_TRUE(ravelin::testing::WaitUntil(
       [&] { return ravelin::testing::WindowTitle(windowId_) == "lifecycle_probe"; }, 10s));
   frames = FramesShown();
   EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() > frames + 10; }, 10s));
-  ravelin::testing::HoldKeys("Escape", 300);
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,13 @@ inline std::size_t Count(const std::vector<std::string>& lines, const std::strin
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+// Holds keys down until the program has ended (or the end timeout passed):
+// the program sees them however long it takes to reach its next frame.
+inline void HoldKeysUntilEnd(ChildProcess& child, const std::string& keys) {
+  KeysDown held(keys);
+  WaitUntil([&] { return !child.Running(); }, kEndTimeout);
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -40,6 +48,7 @@ class ProgramTest : public ::testing::Test {
     options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}};
     options.workingDirectory = tempDir_;
     options.outputFile = tempDir_ + "/output.txt";
+    spawned_ = std::chrono::steady_clock::now();  // no clock of the program's can start earlier
     return std::make_unique<ChildProcess>(options);
   }
 
@@ -88,6 +97,7 @@ class ProgramTest : public ::testing::Test {
 
   std::string tempDir_;
   std::string windowId_;
+  std::chrono::steady_clock::time_point spawned_;  // just before the last Start
 };
 
 }  // namespace ravelin::testing

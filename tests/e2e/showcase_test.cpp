@@ -11,8 +11,14 @@ class Showcase : public ravelin::testing::ProgramTest {};
 
 TEST_F(Showcase, EverythingLandsWhereItWasDrawn) {
   auto child = Launch(ravelin::testing::BuildDirectory() + "/examples/showcase", "showcase");
-  std::this_thread::sleep_for(1s);
-  ravelin::testing::Screenshot shot = ravelin::testing::TakeScreenshot(windowId_, 480, 320);
+  // Every frame draws the whole picture; the frame counter at the bottom shows
+  // that one has been presented.
+  ravelin::testing::Screenshot shot;
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    shot = ravelin::testing::TakeScreenshot(windowId_, 480, 320);
+    auto white = FindBlobs(shot, 255, 255, 255, 0, 1);
+    return std::any_of(white.begin(), white.end(), [](const auto& b) { return b.y > 270; });
+  }, 30s)) << "no frame was shown\n" << Diagnosis();
   ASSERT_EQ(shot.width, 480);
 
   // The crate's emblem sits at the centre of both copies: plain at (8, 40), and
@@ -48,7 +54,7 @@ TEST_F(Showcase, EverythingLandsWhereItWasDrawn) {
     EXPECT_LE(glyph.bottom, 16);
   }
 
-  ravelin::testing::HoldKeys("Escape", 300);
+  ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
 }
 

@@ -1,4 +1,6 @@
 // Keyboard and mouse state from real X input events (xdotool), in a real window.
+#include <SDL2/SDL.h>
+
 #include <string>
 
 #include "frame/runtime_state.h"
@@ -44,22 +46,30 @@ TEST_F(KeyboardMouse, KeysReadAsHeldWhileDown) {
   for (RtInt outside : {-1, 256, 100000}) EXPECT_EQ(KEY_STATE(outside), 0);
 }
 
-TEST_F(KeyboardMouse, KeysOfAnotherWindowAreNotSeen) {
+TEST_F(KeyboardMouse, KeysReadAsUpOnceAnotherWindowHasTheFocus) {
   StartFocused(false);
-  ravelin::testing::ChildProcess::Options thief;
-  thief.args = {ravelin::testing::TestBinaryDirectory() + "/xwin", "steal-focus", "1500"};
-  thief.outputFile = "/dev/null";
-  ravelin::testing::ChildProcess stealer(thief);
+  ravelin::testing::KeysDown held("a");
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    Frames(1);
+    return KEY_STATE(30) == 1;
+  }, std::chrono::seconds(10))) << "A held in the program's own window";
+  auto stealer = ravelin::testing::StealFocus();
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
     ravelin::Runtime().renderer->PumpMessages(nullptr);
     return ravelin::Runtime().paused;
-  }, std::chrono::seconds(10)));
-  Xdo("keydown a");
-  ravelin::Runtime().renderer->PumpMessages(nullptr);
-  EXPECT_EQ(KEY_STATE(30), 0);
-  Xdo("keyup a");
-  int code = 0;
-  stealer.Wait(std::chrono::seconds(10), code);
+  }, std::chrono::seconds(10))) << "the other window never took the focus";
+  // A is still down, but what its user types now goes to the other window.
+  EXPECT_EQ(KEY_STATE(30), 0) << "A";
+
+  // SDL itself lets go of held keys when the focus leaves; a key event sent
+  // straight to the inactive window is what shows the runtime minds the focus.
+  Xdo("keydown --window " + windowId_ + " b");
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    ravelin::Runtime().renderer->PumpMessages(nullptr);
+    return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_B] != 0;
+  }, std::chrono::seconds(10))) << "B never reached the window";
+  EXPECT_EQ(KEY_STATE(48), 0) << "B";
+  Xdo("keyup --window " + windowId_ + " b");
 }
 
 TEST_F(KeyboardMouse, HiddenCursorMotionIsTakenOncePerFrame) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "support/child_process.h"
 
@@ -36,14 +37,21 @@ void FocusWindow(const std::string& windowId) {
   RunCommand("timeout 10 xdotool windowfocus --sync " + windowId + " 2>/dev/null");
 }
 
-void HoldKeys(const std::string& keys, int milliseconds) {
-  std::ostringstream command;
-  command << "timeout 20 xdotool keydown " << keys << " sleep " << milliseconds / 1000.0 << " keyup " << keys;
-  RunCommand(command.str());
-}
-
 void CloseWindow(const std::string& windowId) {
   RunCommand(TestBinaryDirectory() + "/xwin close " + windowId);
 }
+
+std::unique_ptr<ChildProcess> StealFocus() {
+  ChildProcess::Options thief;
+  thief.args = {TestBinaryDirectory() + "/xwin", "steal-focus"};
+  thief.outputFile = "/dev/null";
+  return std::make_unique<ChildProcess>(thief);
+}
+
+KeysDown::KeysDown(std::string keys) : keys_(std::move(keys)) {
+  RunCommand("timeout 10 xdotool keydown " + keys_);
+}
+
+KeysDown::~KeysDown() { RunCommand("timeout 10 xdotool keyup " + keys_); }
 
 }  // namespace ravelin::testing

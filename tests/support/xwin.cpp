@@ -1,6 +1,7 @@
 // xwin: small X11 actions the end-to-end tests need and xdotool lacks.
 //   xwin close <window id>      ask a window to close, as a window manager's close button does
-//   xwin steal-focus <ms>       map a window of our own, take the keyboard focus, hold it ms
+//   xwin steal-focus            map a window of our own, take the keyboard focus and hold it
+//                               until xwin is ended
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -24,7 +25,7 @@ int Close(Display* display, Window window) {
   return 0;
 }
 
-int StealFocus(Display* display, int milliseconds) {
+[[noreturn]] void StealFocus(Display* display) {
   Window root = DefaultRootWindow(display);
   Window window = XCreateSimpleWindow(display, root, 0, 0, 50, 50, 0, 0, 0);
   XStoreName(display, window, "xwin-focus");
@@ -38,17 +39,14 @@ int StealFocus(Display* display, int milliseconds) {
   XSync(display, False);
   std::printf("focused\n");
   std::fflush(stdout);
-  usleep(static_cast<useconds_t>(milliseconds) * 1000u);
-  XDestroyWindow(display, window);
-  XSync(display, False);
-  return 0;
+  for (;;) pause();  // until a signal ends us; the server then drops the window
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: xwin close <window id> | xwin steal-focus <ms>\n");
+  if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "steal-focus") != 0)) {
+    std::fprintf(stderr, "usage: xwin close <window id> | xwin steal-focus\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -60,7 +58,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "close") == 0) {
     result = Close(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   } else if (std::strcmp(argv[1], "steal-focus") == 0) {
-    result = StealFocus(display, std::atoi(argv[2]));
+    StealFocus(display);
   }
   XCloseDisplay(display);
   return result;
