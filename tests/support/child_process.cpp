@@ -16,6 +16,8 @@ namespace ravelin::testing {
 ChildProcess::ChildProcess(const Options& options) {
   pid_ = fork();
   if (pid_ != 0) return;
+  // As from a terminal: whatever the test runner ignores, the program does not inherit.
+  for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) signal(number, SIG_DFL);
   for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
   if (!options.outputFile.empty()) {
@@ -40,6 +42,8 @@ ChildProcess::~ChildProcess() {
     waitpid(pid_, &status_, 0);
   }
 }
+
+bool ChildProcess::Signal(int number) { return pid_ > 0 && !reaped_ && kill(pid_, number) == 0; }
 
 bool ChildProcess::Running() {
   if (pid_ <= 0 || reaped_) return false;

@@ -23,6 +23,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool started() const { return pid_ > 0; }
+  bool Signal(int number);  // false once the child has ended
   bool Running();
   // Waits for the end; false on timeout. exitCode is -1 when killed by a signal.
   bool Wait(std::chrono::milliseconds timeout, int& exitCode);

@@ -4,6 +4,7 @@
 //   --quit-ends    its RVL_ON_QUIT logs a line and calls APP_END again
 //   --fps N        frame rate
 //   --end-and-run F  ends at once through APP_END_AND_RUN, which touches file F
+//   --files D      changes D/probe.ini and D/probe.txt at start (written back at the end)
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@ bool noEscape = false;
 bool quitEnds = false;
 int fps = 60;
 std::string endAndRunFile;
+std::string filesFolder;
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -41,6 +43,11 @@ void Main() {
   LOG_APPEND(RtString("cwd ") + cwd);
   LOG_APPEND(RtString("error code at start ") + ravelin::Errors().errorCode);
   if (noEscape) ESCAPE_QUIT_SET(0);
+  if (!filesFolder.empty()) {
+    INI_OPEN(RtString(filesFolder.c_str()) + "/probe.ini");
+    INI_PUT("probe", "state", "written back");
+    LINEFILE_PUT(RtString(filesFolder.c_str()) + "/probe.txt", 0, RtString("written back"));
+  }
   if (!endAndRunFile.empty()) APP_END_AND_RUN(RtString("/usr/bin/touch \"") + endAndRunFile.c_str() + "\"");
   for (long frame = 0;; ++frame) {
     std::printf("frame %ld\n", frame);
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--quit-ends") == 0) quitEnds = true;
     if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--end-and-run") == 0 && i + 1 < argc) endAndRunFile = argv[++i];
+    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) filesFolder = argv[++i];
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }

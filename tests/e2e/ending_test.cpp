@@ -1,0 +1,103 @@
+// Ends that come from outside the program: signals, and a display that goes
+// away. Each must end through the normal shutdown with the program's files
+// written back.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "program_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ravelin::testing::ChildProcess;
+
+std::string Probe() { return ravelin::testing::TestBinaryDirectory() + "/lifecycle_probe"; }
+
+class Ending : public ravelin::testing::ProgramTest {
+ protected:
+  // The probe changed a settings file and a line file at start; the end wrote both back.
+  void ExpectFilesWrittenBack() {
+    EXPECT_NE(ravelin::testing::ReadFile(tempDir_ + "/probe.ini").find("state=written back"), std::string::npos)
+        << Diagnosis();
+    EXPECT_EQ(ravelin::testing::ReadFile(tempDir_ + "/probe.txt").rfind("written back", 0), 0u) << Diagnosis();
+  }
+  // Nothing unpacked or half-written is left in the program's temporary folder.
+  void ExpectTemporaryFolderClean() {
+    for (const auto& entry : std::filesystem::directory_iterator(tempDir_)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "ErrorLog.txt" || name == "output.txt" || name == "probe.ini" || name == "probe.txt")
+          << "left behind: " << name;
+    }
+  }
+  void WaitForFrames(std::size_t count) {
+    ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() >= count; }, ravelin::testing::kStartTimeout))
+        << Diagnosis();
+  }
+};
+
+class EndingSignal : public Ending, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, EndsCleanlyWithFilesWrittenBack) {
+  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_});
+  WaitForFrames(3);
+  ASSERT_TRUE(child->Signal(GetParam()));
+  ExpectCleanEnd(*child);
+  ExpectFilesWrittenBack();
+  ExpectTemporaryFolderClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGHUP ? "HUP" : "INT");
+                         });
+
+// An X server of the test's own, so it can be ended under the program.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    number_ = 200 + static_cast<int>(getpid() % 500);
+    ChildProcess::Options options;
+    options.args = {"/usr/bin/Xvfb", ":" + std::to_string(number_), "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    options.outputFile = "/dev/null";
+    server_ = std::make_unique<ChildProcess>(options);
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
+    struct stat info {};
+    ready_ = ravelin::testing::WaitUntil([&] { return stat(socket.c_str(), &info) == 0; }, 10s);
+  }
+  bool ready() const { return ready_; }
+  std::string name() const { return ":" + std::to_string(number_); }
+  void End() { server_.reset(); }  // killed outright, as a crashing server goes
+
+ private:
+  int number_ = 0;
+  bool ready_ = false;
+  std::unique_ptr<ChildProcess> server_;
+};
+
+TEST_F(Ending, ALostDisplayEndsPromptlyWithFilesWrittenBack) {
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ready()) << "no private X server";
+  ChildProcess::Options options;
+  options.args = {Probe(), "--files", tempDir_};
+  options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}, {"DISPLAY", display.name()}};
+  options.workingDirectory = tempDir_;
+  options.outputFile = tempDir_ + "/output.txt";
+  ChildProcess child(options);
+  WaitForFrames(3);
+
+  display.End();
+  const auto lost = std::chrono::steady_clock::now();
+  int code = 0;
+  ASSERT_TRUE(child.Wait(5s, code)) << "still running 5 s after its display went\n" << Diagnosis();
+  EXPECT_LT(std::chrono::steady_clock::now() - lost, 2s) << "the end was not prompt";
+  EXPECT_NE(code, 0) << "a lost display is a failure, not a normal end";
+  EXPECT_GE(ravelin::testing::Count(Log(), "Display lost"), 1u) << Diagnosis();
+  EXPECT_EQ(Log().back(), "Shut down RVL");
+  ExpectFilesWrittenBack();
+  ExpectTemporaryFolderClean();
+}
+
+}  // namespace
