@@ -10,7 +10,7 @@
 
 #include "files/memory_blocks.h"
 #include "files/text_line_reader.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace ravelin::files {
 

@@ -7,7 +7,8 @@
 #include "files/file_names.h"
 #include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "ravelin.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/machine_info.h"
 #include "platform/window.h"
 #include "ravelin.h"
 

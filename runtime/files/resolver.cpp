@@ -4,7 +4,7 @@
 #include "files/pack_reader.h"
 #include "files/unpack_folder.h"
 #include "files/virtual_file.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 
 namespace ravelin::files {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/text_line_reader.h"
 #include "files/virtual_file.h"
 #include "files/virtual_file_lines.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace ravelin::files {
 namespace {

@@ -1,6 +1,8 @@
 #include "files/unpack_folder.h"
 
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 
 namespace ravelin::files {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "files/memory_blocks.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace ravelin::files {
 

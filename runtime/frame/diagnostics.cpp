@@ -6,7 +6,7 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "input/input_state.h"
-#include "platform/platform.h"
+#include "platform/debugger.h"
 #include "values/int_truncation.h"
 
 using ravelin::Runtime;

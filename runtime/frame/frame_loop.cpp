@@ -7,7 +7,8 @@
 #include "frame/service_step.h"
 #include "lifetimes/subsystem_lifetimes.h"
 #include "input/input_state.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/window.h"
 
 using ravelin::Runtime;
 

@@ -6,7 +6,10 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "lifetimes/subsystem_lifetimes.h"
-#include "platform/platform.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/window.h"
 
 using ravelin::Runtime;
 

@@ -3,7 +3,7 @@
 
 #include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "ravelin.h"
 
 namespace {

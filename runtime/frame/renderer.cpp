@@ -11,7 +11,10 @@
 #include "frame/gl_extensions.h"
 #include "frame/runtime_state.h"
 #include "frame/timer.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/window.h"
 
 namespace ravelin {
 

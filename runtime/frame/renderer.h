@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame/context_client.h"
+#include "platform/events.h"
 #include "platform/window.h"
 #include "ravelin.h"
 

@@ -2,7 +2,7 @@
 
 #include "frame/runtime_state.h"
 #include "frame/timer.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 using ravelin::Runtime;
 

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/joystick.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/window.h"
 #include "ravelin.h"
 

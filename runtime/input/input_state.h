@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_devices.h"
-#include "platform/platform.h"
+#include "platform/joystick.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
 
 namespace ravelin {
 

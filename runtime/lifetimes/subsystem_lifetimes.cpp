@@ -7,8 +7,7 @@
 #include "gfx2d/gfx2d_access.h"
 #include "input/input_state.h"
 #include "platform/end_requests.h"
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/paths.h"
 
 namespace ravelin::lifetimes {
 

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <errno.h>  // Required for: EINTR
 #include <time.h>   // Required for: clock_gettime(), nanosleep(), clock_nanosleep()

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/platform.h"
+#include "platform/debugger.h"
 
 namespace ravelin::platform {
 

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
-#include "platform/window.h"
+#include "platform/scancodes.h"
+#include "platform/events.h"
 
 namespace ravelin::platform {
-
-int ClassicKeyNumber(SDL_Scancode scancode);  // keyboard.cpp
 
 namespace {
 Event Translate(const SDL_Event& e) {

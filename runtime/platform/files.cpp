@@ -5,7 +5,8 @@
 #include <cerrno>
 
 #include "platform/descriptor_io.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 namespace ravelin::platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input_devices.h"
+#include "platform/joystick.h"
 
 namespace ravelin::platform {
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/scancodes.h"
 
 namespace ravelin::platform {
 

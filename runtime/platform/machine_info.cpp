@@ -9,9 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "platform/descriptor_io.h"
-#include "platform/platform.h"
+#include "platform/machine_info.h"
 #include "platform/window.h"
 
 namespace ravelin::platform {

@@ -1,6 +1,6 @@
 #include <SDL2/SDL.h>
 
-#include "platform/input_devices.h"
+#include "platform/mouse.h"
 #include "platform/window.h"
 
 namespace ravelin::platform {

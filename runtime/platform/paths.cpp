@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/descriptor_io.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 
 namespace ravelin::platform {
 

@@ -1,7 +1,7 @@
 #include <spawn.h>   // Required for: posix_spawnp()
 #include <unistd.h>  // Required for: getpid()
 
-#include "platform/platform.h"
+#include "platform/process.h"
 
 extern char** environ;
 

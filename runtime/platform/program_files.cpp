@@ -7,7 +7,8 @@
 #include <cstdio>  // Required for: rename()
 
 #include "platform/descriptor_io.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 
 namespace ravelin::platform {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/resolver.h"
 #include "files/virtual_file.h"
 #include "files_fixture.h"
-#include "platform/platform.h"
+#include "platform/paths.h"
 #include "ravelin.h"
 
 namespace {

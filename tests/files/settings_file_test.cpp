@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/paths.h"
 #include "program_files_fixture.h"
 
 namespace {

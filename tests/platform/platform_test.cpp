@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/platform_info.h"
-#include "platform/platform.h"
+#include "platform/machine_info.h"
 #include "support/child_process.h"
 
 namespace {

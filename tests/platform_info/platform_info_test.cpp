@@ -11,7 +11,7 @@
 #include <string>
 
 #include "files/platform_info.h"
-#include "platform/platform.h"
+#include "platform/machine_info.h"
 #include "ravelin.h"
 #include "support/child_process.h"
 

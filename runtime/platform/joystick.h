@@ -1,4 +1,4 @@
-// Mouse and joysticks as the input object needs them.
+// Joysticks.
 #pragma once
 
 #include <cstdint>
@@ -6,21 +6,6 @@
 #include <string>
 
 namespace ravelin::platform {
-
-class Window;
-
-// ---- Mouse (mouse.cpp) ----
-struct MouseReading {
-  int x = 0, y = 0;  // pointer position in the window's client pixels
-  bool left = false, right = false, middle = false;
-};
-MouseReading ReadMouse();
-// Motion reported since the last call while relative mode is on.
-void TakeRelativeMotion(int& dx, int& dy);
-// Relative mode hides the cursor and reports motion instead of positions; false when refused.
-bool SetRelativeMouse(bool on);
-void ShowCursor(bool shown);  // the standard arrow, or none
-void WarpMouse(Window& window, int x, int y);
 
 // ---- Joysticks (joystick.cpp) ----
 constexpr int kMaxJoysticks = 10;

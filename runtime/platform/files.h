@@ -1,0 +1,83 @@
+// Reading and writing files: the virtual-file layer's reads and the files programs name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ravelin::platform {
+
+// ---- Reading and writing files for the virtual-file layer (files.cpp) ----
+// A regular file opened read-only; closed when destroyed. Folders, devices and
+// pipes are refused, so opening never blocks and a folder never reads as a file.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool open(const std::string& path);  // false when missing, unreadable or not a regular file
+  void close();
+  bool isOpen() const { return descriptor_ >= 0; }
+  std::uint64_t size() const { return size_; }  // byte size when opened
+  bool seek(std::uint64_t offset);               // from the start; false past the end
+  // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
+  std::size_t read(void* buffer, std::size_t count);
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+// Creates a file with the given bytes, readable by this user alone; fails when
+// anything (a file, a symbolic link) already has the name. On a failed write
+// the partial file is removed.
+bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
+
+// ---- Files the program names: channels, copies, settings and line files (program_files.cpp) ----
+// A file opened on the program's behalf; closed when destroyed.
+class ProgramFile {
+ public:
+  enum class Mode {
+    ReadExisting,    // read-only; only an existing regular file
+    ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
+    AppendOrCreate,  // write-only, created when missing, positioned at its end
+  };
+  enum class Origin { Start, Current, End };
+
+  ProgramFile() = default;
+  ~ProgramFile();
+  ProgramFile(const ProgramFile&) = delete;
+  ProgramFile& operator=(const ProgramFile&) = delete;
+
+  // False when the file cannot be opened; both writing modes also refuse a
+  // name that stands for a FIFO, a device or a folder (links followed) and
+  // leave it untouched.
+  bool open(const std::string& path, Mode mode);
+  void close();
+  bool isOpen() const { return descriptor_ >= 0; }
+  std::uint64_t size() const { return size_; }  // byte size when opened (0 for a new file)
+  // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
+  std::size_t read(void* buffer, std::size_t count);
+  // Writes until count bytes went out or writing failed; returns the bytes written.
+  std::size_t write(const void* buffer, std::size_t count);
+  bool seek(std::int64_t offset, Origin origin);  // false when the system refuses the move
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
+};
+// Gives the file a name stands for (symbolic links followed) the bytes as its
+// whole contents: written to a new file beside it, flushed to disk and renamed
+// over it, keeping its mode and, where allowed, its owner. A missing file is
+// created. False, with nothing changed, when the name stands for something
+// other than a regular file or writing fails.
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count);
+bool RegularFileSize(const std::string& path, std::uint64_t& size);  // false when missing or not a regular file
+bool IsDirectory(const std::string& path);    // the path exists and is a folder
+bool MakeDirectory(const std::string& path);  // one folder level, no parents
+// A relative path made absolute against the current folder, so a later
+// write-back lands where the file was named even after the folder changes.
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace ravelin::platform
