@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,6 +42,18 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Mesa Windows GDI Driver"}) {
     if (renderer.find(soft) != std::string::npos) return true;
   }
+  return false;
+}
+
+// Multisampling on a software rasteriser costs every frame of every program
+// far more than it shows (about 11 ms of a 1024 x 768 frame on llvmpipe), and
+// asking for it means a second window and context at start-up: it is only
+// done on hardware, unless RAVELIN_FORCE_MULTISAMPLE=1 asks for it anyway.
+bool MultisampleWanted() {
+  const char* force = std::getenv("RAVELIN_FORCE_MULTISAMPLE");
+  if (force != nullptr && force[0] != '\0' && std::strcmp(force, "0") != 0) return true;
+  if (!IsSoftwareRasteriser(RendererName())) return true;
+  LOG_APPEND("Multisampling skipped: software rasteriser");
   return false;
 }
 
@@ -132,7 +145,7 @@ bool OpenGLDirirari::Init(int width, int height, int colourBitsWanted, int frame
   fullScreenActive = false;
   if (!CreateContextOn(*window_)) return false;
   contextAlive = true;
-  if (multisample) SwitchToMultisampledSurface();
+  if (multisample && MultisampleWanted()) SwitchToMultisampledSurface();
   WarnIfSoftwareRendering();
 
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/gl_extensions.h"
+#include "platform/window.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -61,9 +62,29 @@ TEST_F(Window, SoftwareRenderingIsReportedOncePerProcess) {
   EXPECT_EQ(count, software ? 1u : 0u) << renderer;
 }
 
-TEST_F(Window, MultisampledStartUpStillDraws) {
+// Multisampling is skipped on a software rasteriser (llvmpipe here) unless
+// forced; either way start-up ends with a context that draws.
+class Multisampling : public RuntimeTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    RuntimeTest::TearDown();
+    unsetenv("RAVELIN_FORCE_MULTISAMPLE");
+  }
+};
+
+TEST_P(Multisampling, StartUpStillDraws) {
+  const bool forced = GetParam();
+  if (forced) setenv("RAVELIN_FORCE_MULTISAMPLE", "1", 1);
   Start(60, /*multisample=*/true);
   EXPECT_TRUE(ravelin::Runtime().renderer->contextAlive);
+  const std::vector<std::string> log = ravelin::testing::ReadLines(LogPath());
+  const bool skipped = std::count(log.begin(), log.end(), "Multisampling skipped: software rasteriser") == 1;
+  if (forced) {
+    EXPECT_FALSE(skipped);
+    EXPECT_GE(ravelin::platform::CurrentMultisampleSamples(), 1);
+  } else if (skipped) {
+    EXPECT_EQ(ravelin::platform::CurrentMultisampleSamples(), 0);
+  }
   glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   unsigned char pixel[4] = {};
@@ -71,6 +92,11 @@ TEST_F(Window, MultisampledStartUpStillDraws) {
   EXPECT_EQ(pixel[1], 255);
   EXPECT_EQ(pixel[0], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, Multisampling, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Forced" : "Default");
+                         });
 
 TEST_F(Window, TexturesSurviveFullScreenAndBack) {
   Start();
