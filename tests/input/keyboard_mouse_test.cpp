@@ -2,8 +2,10 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/runtime_state.h"
+#include "input/input_state.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -70,6 +72,39 @@ TEST_F(KeyboardMouse, KeysReadAsUpOnceAnotherWindowHasTheFocus) {
   }, std::chrono::seconds(10))) << "B never reached the window";
   EXPECT_EQ(KEY_STATE(48), 0) << "B";
   Xdo("keyup --window " + windowId_ + " b");
+}
+
+TEST_F(KeyboardMouse, TypedKeysAndTextAreKeptInOrderForTextEntry) {
+  StartFocused(false);
+  ravelin::InputState& input = *ravelin::Runtime().input;
+  ravelin::TypedInput drained;
+  while (input.TakeTyped(drained)) {
+  }
+  Xdo("type --delay 20 hi");
+  Xdo("key Return");
+  std::vector<ravelin::TypedInput> typed;
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] {
+    Frames(1);
+    for (ravelin::TypedInput entry; input.TakeTyped(entry);) typed.push_back(entry);
+    return !typed.empty() && typed.back().key == 28;
+  }, std::chrono::seconds(10))) << "Return never arrived";
+  std::string text;
+  std::vector<int> keys;
+  for (const auto& entry : typed) {
+    text += entry.text;
+    if (entry.key != 0) keys.push_back(entry.key);
+  }
+  EXPECT_EQ(text, "hi");
+  EXPECT_EQ(keys, (std::vector<int>{35, 23, 28})) << "H, I, Return as classic key numbers";
+}
+
+TEST(TypedQueue, KeepsOnlyTheNewestEntries) {
+  ravelin::InputState input;
+  const int total = static_cast<int>(ravelin::InputState::kTypedQueueLimit) + 10;
+  for (int key = 1; key <= total; ++key) input.QueueTyped({key, {}});
+  ravelin::TypedInput entry;
+  ASSERT_TRUE(input.TakeTyped(entry));
+  EXPECT_EQ(entry.key, 11) << "the oldest ten were dropped";
 }
 
 TEST_F(KeyboardMouse, HiddenCursorMotionIsTakenOncePerFrame) {
