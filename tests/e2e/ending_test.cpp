@@ -2,9 +2,9 @@
 // away. Each must end through the normal shutdown with the program's files
 // written back.
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "program_session.h"
@@ -32,9 +32,16 @@ class Ending : public ravelin::testing::ProgramTest {
           << "left behind: " << name;
     }
   }
+  // Waits until the probe's main routine has shown `count` frames.
   void WaitForFrames(std::size_t count) {
-    ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return FramesShown() >= count; }, ravelin::testing::kStartTimeout))
+    ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return ProbeFrames() >= count; }, ravelin::testing::kStartTimeout))
         << Diagnosis();
+  }
+  std::size_t ProbeFrames() const {
+    const std::string out = Output();
+    std::size_t frames = 0;
+    for (std::size_t at = out.find("frame "); at != std::string::npos; at = out.find("frame ", at + 1)) ++frames;
+    return frames;
   }
 };
 
@@ -54,25 +61,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHU
                            return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGHUP ? "HUP" : "INT");
                          });
 
-// An X server of the test's own, so it can be ended under the program.
+// An X server of the test's own, so it can be ended under the program. It
+// picks a free display itself and names it on its output once it listens.
 class PrivateDisplay {
  public:
-  PrivateDisplay() {
-    number_ = 200 + static_cast<int>(getpid() % 500);
+  PrivateDisplay() : folder_(ravelin::testing::MakeTempDirectory("xvfb")), output_(folder_ + "/output.txt") {
     ChildProcess::Options options;
-    options.args = {"/usr/bin/Xvfb", ":" + std::to_string(number_), "-screen", "0", "640x480x24", "-nolisten", "tcp"};
-    options.outputFile = "/dev/null";
+    options.args = {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    options.outputFile = output_;
     server_ = std::make_unique<ChildProcess>(options);
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-    struct stat info {};
-    ready_ = ravelin::testing::WaitUntil([&] { return stat(socket.c_str(), &info) == 0; }, 10s);
+    ready_ = ravelin::testing::WaitUntil([&] { return Number() >= 0; }, 10s);
+  }
+  ~PrivateDisplay() {
+    server_.reset();
+    std::filesystem::remove_all(folder_);
   }
   bool ready() const { return ready_; }
-  std::string name() const { return ":" + std::to_string(number_); }
+  std::string name() const { return ":" + std::to_string(Number()); }
   void End() { server_.reset(); }  // killed outright, as a crashing server goes
 
  private:
-  int number_ = 0;
+  int Number() const {
+    const std::string text = ravelin::testing::ReadFile(output_);
+    const std::size_t end = text.find('\n');  // the number is complete once its line is
+    if (end == std::string::npos || end == 0) return -1;
+    return std::atoi(text.c_str());
+  }
+  std::string folder_;
+  std::string output_;
   bool ready_ = false;
   std::unique_ptr<ChildProcess> server_;
 };
