@@ -4,6 +4,17 @@
 
 namespace cratefaller {
 
+void ApplySettings(AppSettings& settings) {
+  settings.appName = "cratefaller";
+  settings.screenWidth = 1024;
+  settings.screenHeight = 768;
+  settings.frameRate = 60;
+  settings.fullScreen = 0;
+  settings.multisample = 1;
+  settings.debugMode = 0;
+  settings.captureMouse = 1;
+}
+
 namespace {
 
 constexpr RtInt kGroundSprite = 0;

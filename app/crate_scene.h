@@ -6,6 +6,10 @@
 
 namespace cratefaller {
 
+// cratefaller's compiled-in settings: a 1024 x 768 window at 60 frames per
+// second, multisampled, with the mouse captured.
+void ApplySettings(AppSettings& settings);
+
 class CrateScene {
  public:
   static constexpr int kMaxCrates = 20;

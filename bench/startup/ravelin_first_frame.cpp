@@ -5,18 +5,10 @@
 
 #include <cstdio>
 
+#include "crate_scene.h"
 #include "ravelin.h"
 
-void SETTINGS_APPLY(AppSettings& settings) {
-  settings.appName = "cratefaller";
-  settings.screenWidth = 1024;
-  settings.screenHeight = 768;
-  settings.frameRate = 60;
-  settings.fullScreen = 0;
-  settings.multisample = 1;
-  settings.debugMode = 0;
-  settings.captureMouse = 1;
-}
+void SETTINGS_APPLY(AppSettings& settings) { cratefaller::ApplySettings(settings); }
 
 void APP_MAIN() {
   timespec now{};
