@@ -1,11 +1,34 @@
-#include "platform/mouse.h"
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>  // Required for: dlopen()
+#include <link.h>   // Required for: dl_iterate_phdr()
+
+#include <cstddef>
 
 namespace ravelin::platform {
 
 namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. LeakSanitizer names a leak by the library that made
+// it, and the suppressions for what Mesa keeps until exit name its driver. But
+// stopping the video closes the display, which unloads the driver, and its
+// allocations would then show as "<unknown module>". Every library loaded once
+// a context exists stays mapped until the process ends.
+void KeepLoadedLibrariesMapped() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepLoadedLibrariesMapped() {}
+#endif
+
 SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
 std::string lastError;
 }  // namespace
@@ -134,6 +157,7 @@ std::unique_ptr<GlContext> GlContext::Create(Window& window) {
     lastError = SDL_GetError();
     return nullptr;
   }
+  KeepLoadedLibrariesMapped();
   return std::unique_ptr<GlContext>(new GlContext(context));
 }
 
