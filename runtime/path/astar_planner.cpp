@@ -36,7 +36,8 @@ bool Inside(std::int64_t x, std::int64_t y, const PlannerParams& p) {
 int AStarPlanner::configure(const PlannerParams& params) {
   reset();
   configured_ = false;
-  if (params.width <= 0 || params.height <= 0 || params.grid == nullptr) return 0;
+  if (params.width <= 0 || params.height <= 0) return 0;
+  if ((params.grid == nullptr) == (params.intGrid == nullptr)) return 0;
   if (!Inside(params.startX, params.startY, params) || !Inside(params.goalX, params.goalY, params)) {
     return 0;
   }
@@ -46,25 +47,28 @@ int AStarPlanner::configure(const PlannerParams& params) {
   const std::int64_t cells = std::int64_t{params.width} * params.height;
   if (cells > INT32_MAX) return 0;
 
-  costMap_.reset();
-  openCells_.reset();
-  try {
-    costMap_ = std::make_unique<float[]>(static_cast<std::size_t>(cells));
-    openCells_ = std::make_unique<Node*[]>(static_cast<std::size_t>(cells));
-  } catch (const std::bad_alloc&) {
-    costMap_.reset();
-    return 0;
-  }
-  if (!BuildCostMap(params.grid, cells, costMap_.get())) return 0;
+  const double cheapest = params.grid != nullptr ? CheapestValue(params.grid, cells)
+                                                 : CheapestValue(params.intGrid, cells);
+  if (!(cheapest > 0.0)) return 0;
 
-  if (!factory_.allocate(params.poolSize != 0 ? params.poolSize : cells) ||
-      !open_.allocate(params.openCapacity != 0 ? params.openCapacity : cells) ||
-      !closed_.allocate(params.hashBits)) {
+  // Buffers of the sizes asked for are kept: a planner searching the same
+  // grid again and again allocates once.
+  const std::int64_t poolSize = params.poolSize != 0 ? params.poolSize : cells;
+  const std::int64_t openCapacity = params.openCapacity != 0 ? params.openCapacity : cells;
+  if ((cells_.cells() != cells && !cells_.allocate(cells)) ||
+      ((open_.cells() != cells || open_.capacity() != openCapacity) &&
+       !open_.allocate(cells, openCapacity))) {
     return 0;
   }
+  try {
+    path_.reserve(static_cast<std::size_t>(cells));  // address room only: nodes are written as a path needs them
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  cells_.setLimit(poolSize);
   params_ = params;
   params_.weight = ClampWeight(params.weight);
-  params_.grid = nullptr;  // the values live on in the cost map only
+  cheapest_ = cheapest;
   passCount_ = 0;
   result_ = nullptr;
   done_ = true;
@@ -72,153 +76,128 @@ int AStarPlanner::configure(const PlannerParams& params) {
   return 1;
 }
 
-bool AStarPlanner::walkable(std::int64_t x, std::int64_t y) const {
-  return Inside(x, y, params_) && cellCost(x, y) != kBlockedCell;
-}
-
-void AStarPlanner::recycleNodes() {
-  for (std::int64_t i = 0; i < open_.size(); ++i) {
-    const Node* node = open_.at(i);
-    openCells_[cellIndex(node->x, node->y)] = nullptr;
-  }
+void AStarPlanner::recycle() {
   open_.clear();
-  closed_.clear();
-  factory_.releaseAll();
+  cells_.forgetAll();
+  closedCount_ = 0;
+  path_.clear();
 }
 
 void AStarPlanner::beginSearch() {
   Planner::beginSearch();
-  recycleNodes();
+  recycle();
   if (!configured_) {
     done_ = true;
     return;
   }
   // A path must not leave from or end in a wall: the open list stays empty.
-  if (!walkable(params_.startX, params_.startY) || !walkable(params_.goalX, params_.goalY)) return;
-  Node* start = factory_.get();
-  if (start == nullptr) return;
-  start->x = params_.startX;
-  start->y = params_.startY;
-  openInsert(start);
+  if (!gridWalkable(params_.startX, params_.startY) || !gridWalkable(params_.goalX, params_.goalY)) {
+    return;
+  }
+  const std::size_t start = cellIndex(params_.startX, params_.startY);
+  if (!cells_.reach(start)) return;
+  cells_.set(start, 0.0f, 0.0f, CellStates::kNoCell);
+  cells_.setOpen(start, open_.push(static_cast<std::int32_t>(start), 0.0f));
 }
 
 int AStarPlanner::search() {
   ++passCount_;
   if (done_) return 1;
+  done_ = true;
+  if (params_.grid != nullptr) {
+    run(params_.grid);
+  } else {
+    run(params_.intGrid);
+  }
+  return 1;
+}
+
+template <typename Value>
+void AStarPlanner::run(const Value* values) {
   const float diagonalFactor = (params_.flags & 0xFF) != 0 ? kRoot2 : 1.0f;
   const bool diagonalSteps = (params_.flags & 0xFF00) != 0;
   const bool noCornerCutting = (params_.flags & 0xFF0000) != 0;
-  done_ = true;
+  const std::size_t goal = cellIndex(params_.goalX, params_.goalY);
   for (;;) {
-    Node* current = open_.back();
-    if (current == nullptr) return 1;
-    open_.popBack();
-    openCells_[cellIndex(current->x, current->y)] = nullptr;
-    if (current->x == params_.goalX && current->y == params_.goalY) {
-      closed_.insert(current);
-      result_ = current;
-      return 1;
+    const std::int32_t current = open_.pop();
+    if (current == OpenList::kNone) return;
+    const auto cell = static_cast<std::size_t>(current);
+    cells_.setOpen(cell, false);
+    ++closedCount_;
+    if (cell == goal) {
+      keepPath(goal);
+      return;
     }
+    const std::int64_t x = current % params_.width;
+    const std::int64_t y = current / params_.width;
+    const float g = cells_.g(cell);
     for (const Direction& d : kDirections) {
       if (d.diagonal && !diagonalSteps) continue;
-      const std::int64_t nx = std::int64_t{current->x} + d.dx;
-      const std::int64_t ny = std::int64_t{current->y} + d.dy;
-      if (!walkable(nx, ny)) continue;
-      if (d.diagonal && noCornerCutting && (!walkable(nx, current->y) || !walkable(current->x, ny))) {
+      const std::int64_t nx = x + d.dx;
+      const std::int64_t ny = y + d.dy;
+      if (!walkable(values, nx, ny)) continue;
+      if (d.diagonal && noCornerCutting && (!walkable(values, nx, y) || !walkable(values, x, ny))) {
         continue;
       }
-      const float step = d.diagonal ? cellCost(nx, ny) * diagonalFactor : cellCost(nx, ny);
-      const float g = current->g + step;
-      if (!(g <= FLT_MAX)) continue;  // a cost beyond float range cannot be ordered
-      if (!relax(current, static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny), g)) {
-        return 1;  // pool or open list used up: no result rather than a missing node
+      const std::size_t next = cellIndex(nx, ny);
+      const float cost = CellCost(values[next], cheapest_);
+      const float step = d.diagonal ? cost * diagonalFactor : cost;
+      const float nextG = g + step;
+      if (!(nextG <= FLT_MAX)) continue;  // a cost beyond float range cannot be ordered
+      if (!relax(current, next, nx, ny, nextG)) {
+        return;  // node limit or open list used up: no result rather than a missing node
       }
     }
-    closed_.insert(current);
   }
 }
 
-bool AStarPlanner::relax(Node* current, std::int32_t x, std::int32_t y, float g) {
-  const std::int64_t h = std::llabs(std::int64_t{params_.goalX} - x) +
-                         std::llabs(std::int64_t{params_.goalY} - y);
+bool AStarPlanner::relax(std::int32_t from, std::size_t cell, std::int64_t x, std::int64_t y, float g) {
+  const std::int64_t h = std::llabs(params_.goalX - x) + std::llabs(params_.goalY - y);
   const float f = (static_cast<float>(h) - g) * params_.weight + g;
+  const auto listed = static_cast<std::int32_t>(cell);
 
-  if (Node* node = closed_.find(x, y)) {
-    if (node->g <= g) return true;
-    closed_.unlinkFound();
-    node->parent = current;
-    node->g = g;
-    node->f = f;
-    return openInsert(node);
-  }
-  if (Node* node = openCells_[cellIndex(x, y)]) {
-    if (node->g <= g) return true;
-    if (!open_.erase(openPosition(node))) return false;  // never expected: lists disagree
-    openCells_[cellIndex(x, y)] = nullptr;
-    node->parent = current;
-    node->g = g;
-    node->f = f;
-    return openInsert(node);
-  }
-  Node* node = factory_.get();
-  if (node == nullptr) return false;
-  node->parent = current;
-  node->x = x;
-  node->y = y;
-  node->g = g;
-  node->f = f;
-  return openInsert(node);
-}
-
-namespace {
-
-// First position whose key is not above f, in a list sorted from the largest
-// key (front) to the smallest (back).
-std::int64_t FirstNotAbove(const FixedDeque<Node*>& list, float f) {
-  std::int64_t low = 0;
-  std::int64_t high = list.size();
-  while (low < high) {
-    const std::int64_t mid = low + (high - low) / 2;
-    if (list.at(mid)->f > f) {
-      low = mid + 1;
-    } else {
-      high = mid;
+  if (cells_.reached(cell)) {
+    if (cells_.g(cell) <= g) return true;
+    const float oldF = cells_.f(cell);
+    cells_.set(cell, g, f, from);
+    if (cells_.open(cell)) {
+      open_.requeue(listed, oldF, f);
+      return true;
     }
+    --closedCount_;  // a cheaper way into a closed cell opens it again
+    if (!open_.push(listed, f)) return false;
+    cells_.setOpen(cell, true);
+    return true;
   }
-  return low;
+  if (!cells_.reach(cell)) return false;
+  cells_.set(cell, g, f, from);
+  return open_.push(listed, f);
 }
 
-}  // namespace
-
-bool AStarPlanner::openInsert(Node* node) {
-  // In front of equal keys, so among equals the earliest inserted leaves first.
-  if (!open_.insert(FirstNotAbove(open_, node->f), node)) return false;
-  openCells_[cellIndex(node->x, node->y)] = node;
-  return true;
-}
-
-std::int64_t AStarPlanner::openPosition(const Node* node) const {
-  for (std::int64_t i = FirstNotAbove(open_, node->f); i < open_.size(); ++i) {
-    const Node* candidate = open_.at(i);
-    if (candidate == node) return i;
-    if (candidate->f != node->f) break;
+void AStarPlanner::keepPath(std::size_t goal) {
+  // Parent links never form a loop; the bound only makes sure of it.
+  for (std::int32_t cell = static_cast<std::int32_t>(goal);
+       cell != CellStates::kNoCell && static_cast<std::int64_t>(path_.size()) < cells_.reachedCount();
+       cell = cells_.parent(static_cast<std::size_t>(cell))) {
+    const auto c = static_cast<std::size_t>(cell);
+    Node node;
+    node.x = static_cast<std::int32_t>(cell % params_.width);
+    node.y = static_cast<std::int32_t>(cell / params_.width);
+    node.g = cells_.g(c);
+    node.f = cells_.f(c);
+    path_.push_back(node);  // within the reserved room
   }
-  return -1;
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) path_[i].parent = &path_[i + 1];
+  result_ = &path_.front();
 }
 
 void AStarPlanner::reset() {
   Planner::reset();
-  recycleNodes();
+  recycle();
 }
 
 std::int64_t AStarPlanner::pathNodeCount() const {
-  std::int64_t count = 0;
-  // Parent links never form a loop; the bound only makes sure of it.
-  for (const Node* node = result_; node != nullptr && count <= factory_.inUse();
-       node = node->parent) {
-    ++count;
-  }
-  return count;
+  return result_ != nullptr ? static_cast<std::int64_t>(path_.size()) : 0;
 }
 
 }  // namespace ravelin::path
