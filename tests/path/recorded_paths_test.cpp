@@ -6,10 +6,11 @@
 //
 // The file was recorded once from the first planner, with
 //   RAVELIN_RECORD_PATHS=1 path_tests --gtest_also_run_disabled_tests
-//     --gtest_filter='RecordedPathsTest.DISABLED_Record'
+//     --gtest_filter='RecordingPathsTest.DISABLED_Record'
 // Recording it again from a newer planner would only compare it with itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -121,7 +122,17 @@ class MapCache {
   std::map<std::string, Grids> grids_;
 };
 
-TEST(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
+// One part of the file: a map and a grid kind, so each part stays well within
+// a test's time under the sanitizers.
+struct Part {
+  const char* map;
+  const char* grid;
+};
+
+class RecordedPathsTest : public ::testing::TestWithParam<Part> {};
+
+TEST_P(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
+  const Part part = GetParam();
   ASSERT_FALSE(path_test::MovingAiDir().empty()) << "Moving AI test data not found";
   std::ifstream in(kRecordFile);
   ASSERT_TRUE(in) << kRecordFile;
@@ -137,6 +148,7 @@ TEST(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
     ASSERT_TRUE(fields >> q.map >> q.grid >> q.weight >> q.startX >> q.startY >> q.goalX >> q.goalY >>
                 expected.rows >> hash)
         << line;
+    if (q.map != part.map || q.grid != part.grid) continue;
     expected.hash = std::strtoull(hash.c_str(), nullptr, 16);
     const Grids* grids = maps.get(q.map);
     ASSERT_NE(grids, nullptr);
@@ -145,8 +157,19 @@ TEST(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
     EXPECT_EQ(got.hash, expected.hash) << QueryText(q);
     ++checked;
   }
-  EXPECT_GT(checked, 0) << "no query in " << kRecordFile;
+  EXPECT_GT(checked, 0) << "no query for this part in " << kRecordFile;
 }
+
+INSTANTIATE_TEST_SUITE_P(MapsAndGrids, RecordedPathsTest,
+                         ::testing::Values(Part{"lak304d.map", "plain"}, Part{"lak304d.map", "uneven"},
+                                           Part{"64room_000.map", "plain"}, Part{"64room_000.map", "uneven"}),
+                         [](const ::testing::TestParamInfo<Part>& info) {
+                           std::string name = std::string(info.param.map) + "_" + info.param.grid;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
 
 // Which scenarios are recorded: every stride-th one up to a length, per grid and weight.
 struct Selection {
@@ -172,7 +195,7 @@ constexpr Selection kSelections[] = {
     {"64room_000.map", "uneven", 1.0, 29, 100, 1e9},
 };
 
-TEST(RecordedPathsTest, DISABLED_Record) {
+TEST(RecordingPathsTest, DISABLED_Record) {
   if (std::getenv("RAVELIN_RECORD_PATHS") == nullptr) GTEST_SKIP() << "RAVELIN_RECORD_PATHS not set";
   const std::string dir = path_test::MovingAiDir();
   ASSERT_FALSE(dir.empty());
