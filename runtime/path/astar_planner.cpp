@@ -12,6 +12,8 @@ namespace ravelin::path {
 namespace {
 
 constexpr float kRoot2 = 1.4142137f;
+// A cell costs at least 2 and a diagonal step at least its cell.
+constexpr float kCheapestStep = kCheapestCellCost;
 
 struct Direction {
   int dx;
@@ -95,8 +97,7 @@ void AStarPlanner::beginSearch() {
     return;
   }
   const std::size_t start = cellIndex(params_.startX, params_.startY);
-  if (!cells_.reach(start)) return;
-  cells_.set(start, 0.0f, 0.0f, CellStates::kNoCell);
+  if (!cells_.reach(start, 0.0f, CellStates::kNoStep)) return;
   cells_.setOpen(start, open_.push(static_cast<std::int32_t>(start), 0.0f));
 }
 
@@ -117,7 +118,17 @@ void AStarPlanner::run(const Value* values) {
   const float diagonalFactor = (params_.flags & 0xFF) != 0 ? kRoot2 : 1.0f;
   const bool diagonalSteps = (params_.flags & 0xFF00) != 0;
   const bool noCornerCutting = (params_.flags & 0xFF0000) != 0;
-  const std::size_t goal = cellIndex(params_.goalX, params_.goalY);
+  // Read once: the compiler cannot tell that the cell arrays written below never alias them.
+  const std::int64_t width = params_.width;
+  const std::int64_t height = params_.height;
+  const std::int64_t goalX = params_.goalX;
+  const std::int64_t goalY = params_.goalY;
+  const float weight = params_.weight;
+  const double cheapest = cheapest_;
+  const auto goal = static_cast<std::size_t>(goalY * width + goalX);
+  auto walkable = [&](std::int64_t x, std::int64_t y) {
+    return x >= 0 && x < width && y >= 0 && y < height && values[y * width + x] > 0;
+  };
   for (;;) {
     const std::int32_t current = open_.pop();
     if (current == OpenList::kNone) return;
@@ -125,67 +136,100 @@ void AStarPlanner::run(const Value* values) {
     cells_.setOpen(cell, false);
     ++closedCount_;
     if (cell == goal) {
-      keepPath(goal);
+      keepPath();
       return;
     }
-    const std::int64_t x = current % params_.width;
-    const std::int64_t y = current / params_.width;
+    const std::int64_t x = current % width;
+    const std::int64_t y = current / width;
     const float g = cells_.g(cell);
-    for (const Direction& d : kDirections) {
-      if (d.diagonal && !diagonalSteps) continue;
-      const std::int64_t nx = x + d.dx;
-      const std::int64_t ny = y + d.dy;
-      if (!walkable(values, nx, ny)) continue;
-      if (d.diagonal && noCornerCutting && (!walkable(values, nx, y) || !walkable(values, x, ny))) {
-        continue;
+    // No step costs less than kCheapestStep, so a neighbour already reached at
+    // no more than this cannot get cheaper through this cell: it is passed by
+    // without reading the grid (most neighbours are, on most grids).
+    const float leastG = g + kCheapestStep;
+    // The cell expanded next most likely is the one now first on the list:
+    // the rows above and below it are seldom in the cache yet.
+    if (const std::int32_t upcoming = open_.first(); upcoming != OpenList::kNone) {
+      const std::int64_t u = upcoming;
+      if (u >= width) {
+        __builtin_prefetch(values + u - width);
+        cells_.prefetch(static_cast<std::size_t>(u - width));
       }
-      const std::size_t next = cellIndex(nx, ny);
-      const float cost = CellCost(values[next], cheapest_);
-      const float step = d.diagonal ? cost * diagonalFactor : cost;
-      const float nextG = g + step;
-      if (!(nextG <= FLT_MAX)) continue;  // a cost beyond float range cannot be ordered
-      if (!relax(current, next, nx, ny, nextG)) {
-        return;  // node limit or open list used up: no result rather than a missing node
+      if (u + width < width * height) {
+        __builtin_prefetch(values + u + width);
+        cells_.prefetch(static_cast<std::size_t>(u + width));
       }
+    }
+    // Offers neighbour (nx, ny), inside the grid, reached by `step`; false
+    // when the search has to end.
+    auto visit = [&](std::int64_t nx, std::int64_t ny, int step) __attribute__((always_inline)) {
+      const auto next = static_cast<std::size_t>(ny * width + nx);
+      const bool reached = cells_.reached(next);
+      if (reached && cells_.g(next) <= leastG) return true;
+      const Value value = values[next];
+      if (!(value > 0)) return true;  // a wall; NaN is no value above 0 either
+      const bool diagonal = kDirections[step].diagonal;
+      if (diagonal && noCornerCutting && (!walkable(nx, y) || !walkable(x, ny))) return true;
+      const float cost = CellCost(value, cheapest);
+      const float nextG = g + (diagonal ? cost * diagonalFactor : cost);
+      if (!(nextG <= FLT_MAX)) return true;  // a cost beyond float range cannot be ordered
+      if (reached && cells_.g(next) <= nextG) return true;
+      const std::int64_t h = std::llabs(goalX - nx) + std::llabs(goalY - ny);
+      const float f = (static_cast<float>(h) - nextG) * weight + nextG;
+      // Cell limit or open list used up: no result rather than a missing node.
+      return offer(next, reached, nextG, f, step);
+    };
+    if (!diagonalSteps) {
+      // The four side steps in the order of kDirections.
+      if ((y > 0 && !visit(x, y - 1, 1)) || (x + 1 < width && !visit(x + 1, y, 3)) ||
+          (x > 0 && !visit(x - 1, y, 4)) || (y + 1 < height && !visit(x, y + 1, 6))) {
+        return;
+      }
+      continue;
+    }
+    for (int step = 0; step < 8; ++step) {
+      const std::int64_t nx = x + kDirections[step].dx;
+      const std::int64_t ny = y + kDirections[step].dy;
+      if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
+      if (!visit(nx, ny, step)) return;
     }
   }
 }
 
-bool AStarPlanner::relax(std::int32_t from, std::size_t cell, std::int64_t x, std::int64_t y, float g) {
-  const std::int64_t h = std::llabs(params_.goalX - x) + std::llabs(params_.goalY - y);
-  const float f = (static_cast<float>(h) - g) * params_.weight + g;
+bool AStarPlanner::offer(std::size_t cell, bool reached, float g, float f, int step) {
   const auto listed = static_cast<std::int32_t>(cell);
-
-  if (cells_.reached(cell)) {
-    if (cells_.g(cell) <= g) return true;
-    const float oldF = cells_.f(cell);
-    cells_.set(cell, g, f, from);
-    if (cells_.open(cell)) {
-      open_.requeue(listed, oldF, f);
-      return true;
-    }
-    --closedCount_;  // a cheaper way into a closed cell opens it again
-    if (!open_.push(listed, f)) return false;
-    cells_.setOpen(cell, true);
+  if (!reached) return cells_.reach(cell, g, step) && open_.push(listed, f);
+  const bool open = cells_.open(cell);
+  cells_.improve(cell, g, step);
+  if (open) {
+    open_.requeue(listed, f);
     return true;
   }
-  if (!cells_.reach(cell)) return false;
-  cells_.set(cell, g, f, from);
-  return open_.push(listed, f);
+  --closedCount_;  // a cheaper way into a closed cell opens it again
+  if (!open_.push(listed, f)) return false;
+  cells_.setOpen(cell, true);
+  return true;
 }
 
-void AStarPlanner::keepPath(std::size_t goal) {
-  // Parent links never form a loop; the bound only makes sure of it.
-  for (std::int32_t cell = static_cast<std::int32_t>(goal);
-       cell != CellStates::kNoCell && static_cast<std::int64_t>(path_.size()) < cells_.reachedCount();
-       cell = cells_.parent(static_cast<std::size_t>(cell))) {
-    const auto c = static_cast<std::size_t>(cell);
+void AStarPlanner::keepPath() {
+  // Each cell's step leads back to the cell it was reached from. Steps never
+  // form a loop; the bound only makes sure of it.
+  std::int64_t x = params_.goalX;
+  std::int64_t y = params_.goalY;
+  for (;;) {
+    const std::size_t cell = cellIndex(x, y);
+    const int step = cells_.step(cell);
     Node node;
-    node.x = static_cast<std::int32_t>(cell % params_.width);
-    node.y = static_cast<std::int32_t>(cell / params_.width);
-    node.g = cells_.g(c);
-    node.f = cells_.f(c);
+    node.x = static_cast<std::int32_t>(x);
+    node.y = static_cast<std::int32_t>(y);
+    node.g = cells_.g(cell);
+    if (step != CellStates::kNoStep) {
+      const std::int64_t h = std::llabs(params_.goalX - x) + std::llabs(params_.goalY - y);
+      node.f = (static_cast<float>(h) - node.g) * params_.weight + node.g;
+    }
     path_.push_back(node);  // within the reserved room
+    if (step == CellStates::kNoStep || static_cast<std::int64_t>(path_.size()) >= cells_.reachedCount()) break;
+    x -= kDirections[step].dx;
+    y -= kDirections[step].dy;
   }
   for (std::size_t i = 0; i + 1 < path_.size(); ++i) path_[i].parent = &path_[i + 1];
   result_ = &path_.front();

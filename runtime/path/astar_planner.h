@@ -45,11 +45,12 @@ class AStarPlanner final : public Planner {
   bool gridWalkable(std::int64_t x, std::int64_t y) const {
     return params_.grid != nullptr ? walkable(params_.grid, x, y) : walkable(params_.intGrid, x, y);
   }
-  // Offers cell `cell` at (x, y) at cost g through cell `from`; false when a
-  // buffer ran out.
-  bool relax(std::int32_t from, std::size_t cell, std::int64_t x, std::int64_t y, float g);
-  // The chain of result nodes from the goal cell back to the start.
-  void keepPath(std::size_t goal);
+  // Puts a cell on the open list at cost g and key f, reached by `step` from
+  // the cell being expanded (a cheaper way into a cell reached before, or the
+  // first); false when a buffer ran out.
+  bool offer(std::size_t cell, bool reached, float g, float f, int step);
+  // The chain of result nodes from the goal back to the start.
+  void keepPath();
   std::size_t cellIndex(std::int64_t x, std::int64_t y) const {
     return static_cast<std::size_t>(y * params_.width + x);
   }

@@ -6,28 +6,18 @@
 namespace ravelin::path {
 
 namespace {
-constexpr std::uint32_t kLastSearch = 0x7FFF;  // the marks keep 15 bits of it
+constexpr std::uint32_t kLastSearch = (1u << 27) - 1;  // the marks keep 27 bits of it
 }  // namespace
 
 bool CellStates::allocate(std::int64_t cells) {
-  mark_.reset();
-  g_.reset();
-  f_.reset();
-  parent_.reset();
+  states_.reset();
   cells_ = 0;
   limit_ = 0;
   reachedCount_ = 0;
   if (cells < 0 || cells > INT32_MAX) return false;
-  const auto n = static_cast<std::size_t>(cells);
   try {
-    mark_ = std::make_unique<std::uint16_t[]>(n);  // search 0: never the current one
-    g_ = std::make_unique_for_overwrite<float[]>(n);
-    f_ = std::make_unique_for_overwrite<float[]>(n);
-    parent_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    states_ = std::make_unique<State[]>(static_cast<std::size_t>(cells));  // search 0: never the current one
   } catch (const std::bad_alloc&) {
-    mark_.reset();
-    g_.reset();
-    f_.reset();
     return false;
   }
   cells_ = cells;
@@ -41,8 +31,8 @@ void CellStates::setLimit(std::int64_t limit) { limit_ = std::clamp<std::int64_t
 void CellStates::forgetAll() {
   reachedCount_ = 0;
   if (++search_ <= kLastSearch) return;
-  // Once in 32767 searches the numbers wrap: marks of old searches could count again.
-  std::fill(mark_.get(), mark_.get() + cells_, std::uint16_t{0});
+  // The numbers wrap once in 2^27 searches: marks of old searches could count again.
+  std::fill(states_.get(), states_.get() + cells_, State{0, 0.0f});
   search_ = 1;
 }
 

@@ -1,10 +1,11 @@
-// What a search knows about each grid cell, in arrays indexed by cell so that
-// neighbouring cells sit side by side and a cell is found without a search:
-// whether the search reached it and whether it waits on the open list (one
-// small mark), its cost from the start, its key, and the cell it was reached
-// from. All are allocated before a search, so the search itself never
-// allocates. Starting the next search forgets every cell at once: a mark
-// counts only while it carries the current search's number.
+// What a search knows about each grid cell, in one array indexed by cell so
+// that neighbouring cells sit side by side and a cell is found without a
+// search: a mark (whether the search reached the cell, whether it waits on the
+// open list, and which of the eight steps it was reached by) and its cost from
+// the start. Eight bytes a cell keep the part of the grid a search works on in
+// the processor's caches. The array is allocated before a search, so the
+// search itself never allocates. Starting the next search forgets every cell
+// at once: a mark counts only while it carries the current search's number.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@ namespace ravelin::path {
 
 class CellStates {
  public:
-  static constexpr std::int32_t kNoCell = -1;
+  static constexpr int kNoStep = -1;
 
   // Room for `cells` cells, none reached; a search may reach all of them
   // until setLimit says otherwise. False (and no room) when cells is negative
@@ -29,39 +30,55 @@ class CellStates {
   std::int64_t reachedCount() const { return reachedCount_; }
 
   // Every cell number below must be below cells().
-  bool reached(std::size_t cell) const { return (mark_[cell] >> 1) == search_; }
-  bool open(std::size_t cell) const { return mark_[cell] == OpenMark(); }
-  // Marks a cell the search has not reached as reached and open, with no
-  // parent; false once the search reached as many cells as the limit allows.
-  bool reach(std::size_t cell) {
+  bool reached(std::size_t cell) const { return states_[cell].mark >> kSearchShift == search_; }
+  bool open(std::size_t cell) const { return reached(cell) && (states_[cell].mark & kOpen) != 0; }
+  float g(std::size_t cell) const { return states_[cell].g; }
+  // The step (0 … 7) the cell was reached by, kNoStep for the start.
+  int step(std::size_t cell) const {
+    const std::uint32_t mark = states_[cell].mark;
+    return (mark & kHasStep) != 0 ? static_cast<int>(mark >> kStepShift & 7u) : kNoStep;
+  }
+
+  // Marks a cell the search has not reached as reached and open, at cost g
+  // by `step` (or kNoStep); false once the search reached as many cells as
+  // the limit allows.
+  bool reach(std::size_t cell, float g, int step) {
     if (reachedCount_ >= limit_) return false;
     ++reachedCount_;
-    mark_[cell] = OpenMark();
-    parent_[cell] = kNoCell;
+    states_[cell] = {Mark(step, true), g};
     return true;
   }
-  void setOpen(std::size_t cell, bool open) { mark_[cell] = open ? OpenMark() : ClosedMark(); }
-
-  float g(std::size_t cell) const { return g_[cell]; }
-  float f(std::size_t cell) const { return f_[cell]; }
-  std::int32_t parent(std::size_t cell) const { return parent_[cell]; }
-  void set(std::size_t cell, float g, float f, std::int32_t parent) {
-    g_[cell] = g;
-    f_[cell] = f;
-    parent_[cell] = parent;
+  // A reached cell's cheaper cost and the step that gave it; open or not as before.
+  void improve(std::size_t cell, float g, int step) {
+    states_[cell] = {Mark(step, (states_[cell].mark & kOpen) != 0), g};
   }
+  void setOpen(std::size_t cell, bool open) {
+    std::uint32_t& mark = states_[cell].mark;
+    mark = open ? mark | kOpen : mark & ~kOpen;
+  }
+
+  // Asks the processor to start loading a cell's state.
+  void prefetch(std::size_t cell) const { __builtin_prefetch(&states_[cell]); }
 
   // Every cell unreached again, for the next search.
   void forgetAll();
 
  private:
-  std::uint16_t OpenMark() const { return static_cast<std::uint16_t>(search_ << 1 | 1u); }
-  std::uint16_t ClosedMark() const { return static_cast<std::uint16_t>(search_ << 1); }
+  static constexpr std::uint32_t kOpen = 1u;
+  static constexpr int kStepShift = 1;      // three bits of step
+  static constexpr std::uint32_t kHasStep = 1u << 4;
+  static constexpr int kSearchShift = 5;    // the search number in the other 27 bits
 
-  std::unique_ptr<std::uint16_t[]> mark_;  // search number * 2, + 1 while open
-  std::unique_ptr<float[]> g_;
-  std::unique_ptr<float[]> f_;
-  std::unique_ptr<std::int32_t[]> parent_;
+  std::uint32_t Mark(int step, bool open) const {
+    return search_ << kSearchShift | (step >= 0 ? kHasStep | static_cast<std::uint32_t>(step) << kStepShift : 0u) |
+           (open ? kOpen : 0u);
+  }
+
+  struct State {
+    std::uint32_t mark;
+    float g;
+  };
+  std::unique_ptr<State[]> states_;
   std::int64_t cells_ = 0;
   std::int64_t limit_ = 0;
   std::int64_t reachedCount_ = 0;

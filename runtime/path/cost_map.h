@@ -10,6 +10,7 @@
 namespace ravelin::path {
 
 inline constexpr float kBlockedCell = -1.0f;
+inline constexpr float kCheapestCellCost = 2.0f;  // no walkable cell costs less
 
 // The smallest value above 0 among `cells` values (NaN is not above 0); 0 when
 // no value is, which leaves no walkable cell.
@@ -25,7 +26,7 @@ inline float CellCost(double value, double cheapest) {
   if (!(value > 0.0)) return kBlockedCell;
   // Dividing in double keeps tiny and huge values from turning into 0 or
   // infinity before the ratio is taken.
-  const double ratio = value == cheapest ? 1.0 : value / cheapest;
+  const double ratio = value == cheapest ? 1.0 : value / cheapest;  // value >= cheapest: never below 1
   const double cost = ratio + 1.0;
   return static_cast<float>(cost <= kMaxCellCost ? cost : kMaxCellCost);
 }

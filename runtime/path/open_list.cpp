@@ -6,8 +6,7 @@ namespace ravelin::path {
 
 bool OpenList::allocate(std::int64_t cells, std::int64_t capacity) {
   queues_.reset();
-  next_.reset();
-  previous_.reset();
+  links_.reset();
   cells_ = 0;
   capacity_ = 0;
   clear();
@@ -15,11 +14,9 @@ bool OpenList::allocate(std::int64_t cells, std::int64_t capacity) {
   try {
     // A queue holds at least one cell, so no more queues than room for cells.
     queues_ = std::make_unique_for_overwrite<Queue[]>(static_cast<std::size_t>(capacity));
-    next_ = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(cells));
-    previous_ = std::make_unique_for_overwrite<std::int32_t[]>(static_cast<std::size_t>(cells));
+    links_ = std::make_unique_for_overwrite<Link[]>(static_cast<std::size_t>(cells));
   } catch (const std::bad_alloc&) {
     queues_.reset();
-    next_.reset();
     return false;
   }
   cells_ = cells;
@@ -28,10 +25,22 @@ bool OpenList::allocate(std::int64_t cells, std::int64_t capacity) {
 }
 
 std::int64_t OpenList::firstNotAbove(float f) const {
-  std::int64_t low = 0;
-  std::int64_t high = queueCount_;
-  // The key wanted is most often at or near the back, where the smallest wait.
-  if (high > 0 && queues_[static_cast<std::size_t>(high - 1)].f > f) return high;
+  // The key wanted is most often at or near the back, where the smallest
+  // wait: gallop from there, then search the last stretch by halves.
+  if (queueCount_ == 0 || queues_[static_cast<std::size_t>(queueCount_ - 1)].f > f) return queueCount_;
+  std::int64_t notAbove = queueCount_ - 1;  // a position whose key is not above f
+  std::int64_t above = -1;                  // one whose key is, or -1
+  for (std::int64_t stride = 1;; stride *= 2) {
+    const std::int64_t probe = notAbove - stride;
+    if (probe < 0) break;
+    if (queues_[static_cast<std::size_t>(probe)].f > f) {
+      above = probe;
+      break;
+    }
+    notAbove = probe;
+  }
+  std::int64_t low = above + 1;
+  std::int64_t high = notAbove;
   while (low < high) {
     const std::int64_t mid = low + (high - low) / 2;
     if (queues_[static_cast<std::size_t>(mid)].f > f) {
@@ -45,11 +54,12 @@ std::int64_t OpenList::firstNotAbove(float f) const {
 
 void OpenList::append(std::int32_t cell, float f) {
   const std::int64_t at = firstNotAbove(f);
-  next_[static_cast<std::size_t>(cell)] = kNone;
+  Link& link = links_[static_cast<std::size_t>(cell)];
+  link.key = f;
   if (at < queueCount_ && queues_[static_cast<std::size_t>(at)].f == f) {
     Queue& q = queues_[static_cast<std::size_t>(at)];
-    next_[static_cast<std::size_t>(q.last)] = cell;
-    previous_[static_cast<std::size_t>(cell)] = q.last;
+    links_[static_cast<std::size_t>(q.last)].next = cell;
+    link.previous = q.last;
     q.last = cell;
     return;
   }
@@ -57,29 +67,25 @@ void OpenList::append(std::int32_t cell, float f) {
     queues_[static_cast<std::size_t>(k)] = queues_[static_cast<std::size_t>(k - 1)];
   }
   queues_[static_cast<std::size_t>(at)] = {f, cell, cell};
-  previous_[static_cast<std::size_t>(cell)] = kNone;
   ++queueCount_;
 }
 
-void OpenList::unlink(std::int32_t cell, float f) {
-  const std::int64_t at = firstNotAbove(f);  // the cell's queue: its key is f
+void OpenList::unlink(std::int32_t cell) {
+  const Link& link = links_[static_cast<std::size_t>(cell)];
+  const std::int64_t at = firstNotAbove(link.key);  // the cell's queue
   Queue& q = queues_[static_cast<std::size_t>(at)];
-  const std::int32_t before = previous_[static_cast<std::size_t>(cell)];
-  const std::int32_t after = next_[static_cast<std::size_t>(cell)];
-  if (before == kNone) {
-    q.first = after;
+  if (cell == q.first && cell == q.last) {
+    --queueCount_;
+    for (std::int64_t k = at; k < queueCount_; ++k) {
+      queues_[static_cast<std::size_t>(k)] = queues_[static_cast<std::size_t>(k + 1)];
+    }
+  } else if (cell == q.first) {
+    q.first = link.next;
+  } else if (cell == q.last) {
+    q.last = link.previous;
   } else {
-    next_[static_cast<std::size_t>(before)] = after;
-  }
-  if (after == kNone) {
-    q.last = before;
-  } else {
-    previous_[static_cast<std::size_t>(after)] = before;
-  }
-  if (q.first != kNone) return;
-  --queueCount_;
-  for (std::int64_t k = at; k < queueCount_; ++k) {
-    queues_[static_cast<std::size_t>(k)] = queues_[static_cast<std::size_t>(k + 1)];
+    links_[static_cast<std::size_t>(link.previous)].next = link.next;
+    links_[static_cast<std::size_t>(link.next)].previous = link.previous;
   }
 }
 
@@ -94,19 +100,20 @@ std::int32_t OpenList::pop() {
   if (queueCount_ == 0) return kNone;
   Queue& q = queues_[static_cast<std::size_t>(queueCount_ - 1)];
   const std::int32_t cell = q.first;
-  q.first = next_[static_cast<std::size_t>(cell)];
-  if (q.first == kNone) {
+  if (cell == q.last) {
     --queueCount_;
   } else {
-    previous_[static_cast<std::size_t>(q.first)] = kNone;
+    q.first = links_[static_cast<std::size_t>(cell)].next;
+    // The next pop reads where the new first cell's follower is.
+    __builtin_prefetch(&links_[static_cast<std::size_t>(q.first)]);
   }
   --size_;
   return cell;
 }
 
-void OpenList::requeue(std::int32_t cell, float oldF, float newF) {
-  unlink(cell, oldF);
-  append(cell, newF);
+void OpenList::requeue(std::int32_t cell, float f) {
+  unlink(cell);
+  append(cell, f);
 }
 
 }  // namespace ravelin::path

@@ -2,8 +2,8 @@
 // key first and, among equal keys, the one put on earliest. A cell whose key
 // changes counts as put on anew.
 //
-// Cells of one key wait in a queue of their own (linked through per-cell
-// arrays), and the queues are kept in an array sorted by key, the smallest at
+// Cells of one key wait in a queue of their own (linked through a per-cell
+// array), and the queues are kept in an array sorted by key, the smallest at
 // the back. Searches on grids see few distinct keys at a time, so putting a
 // cell on and taking one off both cost next to nothing. The capacity is fixed;
 // an insertion beyond it is refused.
@@ -32,8 +32,10 @@ class OpenList {
   bool push(std::int32_t cell, float f);
   // Takes the first cell off; kNone when empty.
   std::int32_t pop();
-  // A cell on the list with key oldF goes behind the cells of key newF.
-  void requeue(std::int32_t cell, float oldF, float newF);
+  // The first cell, left on the list; kNone when empty.
+  std::int32_t first() const { return queueCount_ > 0 ? queues_[static_cast<std::size_t>(queueCount_ - 1)].first : kNone; }
+  // A cell on the list goes behind the cells of key f.
+  void requeue(std::int32_t cell, float f);
   void clear() {
     size_ = 0;
     queueCount_ = 0;
@@ -50,11 +52,18 @@ class OpenList {
   // largest key (front) to the smallest (back).
   std::int64_t firstNotAbove(float f) const;
   void append(std::int32_t cell, float f);
-  void unlink(std::int32_t cell, float f);
+  void unlink(std::int32_t cell);
+
+  // Where a cell on the list waits. The links of a queue's first and last
+  // cells are not kept up to date towards the outside: the queue tells them.
+  struct Link {
+    std::int32_t next;      // the cell behind it in its queue
+    std::int32_t previous;  // the cell in front of it
+    float key;
+  };
 
   std::unique_ptr<Queue[]> queues_;  // one per distinct key; there are never more than cells on the list
-  std::unique_ptr<std::int32_t[]> next_;      // the cell behind each cell in its queue
-  std::unique_ptr<std::int32_t[]> previous_;  // the cell in front of it
+  std::unique_ptr<Link[]> links_;    // one per cell
   std::int64_t queueCount_ = 0;
   std::int64_t cells_ = 0;
   std::int64_t capacity_ = 0;

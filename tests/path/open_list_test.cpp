@@ -53,7 +53,6 @@ TEST(OpenListTest, CellsLeaveBySmallestKeyThenEarliestInsertion) {
     OpenList list;
     ASSERT_TRUE(list.allocate(kCells, 64));
     SortedList reference;
-    std::vector<float> key(kCells);
     std::vector<std::int32_t> waiting;
     std::int32_t nextCell = 0;
     for (int step = 0; step < 4000; ++step) {
@@ -63,15 +62,13 @@ TEST(OpenListTest, CellsLeaveBySmallestKeyThenEarliestInsertion) {
         const std::int32_t cell = nextCell++;
         ASSERT_TRUE(list.push(cell, f));
         reference.push(cell, f);
-        key[static_cast<std::size_t>(cell)] = f;
         waiting.push_back(cell);
       } else if (roll < 7 && !waiting.empty()) {
         // The new key may equal the old one: the cell still goes behind its equals.
         const std::int32_t cell = waiting[random() % waiting.size()];
-        list.requeue(cell, key[static_cast<std::size_t>(cell)], f);
+        list.requeue(cell, f);
         reference.erase(cell);
         reference.push(cell, f);
-        key[static_cast<std::size_t>(cell)] = f;
       } else if (!waiting.empty()) {
         const std::int32_t expected = reference.pop();
         ASSERT_EQ(list.pop(), expected) << "step " << step;
@@ -105,7 +102,7 @@ TEST(OpenListTest, RefusesBeyondItsCapacity) {
   ASSERT_TRUE(list.allocate(4, 1));
   EXPECT_TRUE(list.push(2, 1.0f));
   EXPECT_FALSE(list.push(3, 0.5f));
-  list.requeue(2, 1.0f, 0.25f);  // a requeue takes no more room
+  list.requeue(2, 0.25f);  // a requeue takes no more room
   EXPECT_EQ(list.size(), 1);
   list.clear();
   EXPECT_TRUE(list.empty());
