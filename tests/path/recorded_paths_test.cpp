@@ -1,15 +1,19 @@
-// PATH_FIND keeps finding exactly the paths it found when recorded_paths.txt was
-// written: the same cells in the same order, ties between equal-cost routes
-// broken the same way. The queries come from the Moving AI scenario files, on
-// the maps as they are (every step costs the same, so ties are everywhere) and
-// with uneven cell values (so closed cells get reopened).
+// PATH_FIND and the planner class keep finding exactly the paths they found
+// when recorded_paths.txt was written: the same cells in the same order, ties
+// between equal-cost routes broken the same way. The queries come from the
+// Moving AI scenario files: PATH_FIND on the maps as they are (every step
+// costs the same, so ties are everywhere) and with uneven cell values (so
+// closed cells get reopened), and the planner with its diagonal step rules.
 //
 // The file was recorded once from the first planner, with
 //   RAVELIN_RECORD_PATHS=1 path_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='RecordingPathsTest.DISABLED_Record'
-// Recording it again from a newer planner would only compare it with itself.
+// (the diagonal lines by the same selection built against that planner's
+// sources). Recording it again from a newer planner would only compare it
+// with itself.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cinttypes>
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "path/astar_planner.h"
 #include "path/moving_ai.h"
 #include "ravelin.h"
 
@@ -33,8 +38,20 @@ using path_test::Scenario;
 
 const char* const kRecordFile = RAVELIN_PATH_TEST_DIR "/recorded_paths.txt";
 
-// "plain": the map's own values (1 passable, 0 wall), as numbers.
-// "uneven": passable cells get values 1 … 9 from their position, as integers.
+// "plain": PATH_FIND on the map's own values (1 passable, 0 wall), as numbers.
+// "uneven": PATH_FIND with values 1 … 9 from each passable cell's position, as integers.
+// "diagonal…": the planner on the map's own values with these step rules:
+struct DiagonalKind {
+  const char* name;
+  std::int32_t flags;
+};
+constexpr DiagonalKind kDiagonalKinds[] = {
+    {"diagonal", ravelin::path::kDiagonalSteps | ravelin::path::kDiagonalCostsRoot2},
+    {"diagonal-no-corner-cutting",
+     ravelin::path::kDiagonalSteps | ravelin::path::kDiagonalCostsRoot2 | ravelin::path::kNoCornerCutting},
+    {"diagonal-at-cell-cost", ravelin::path::kDiagonalSteps},
+};
+
 struct Query {
   std::string map;
   std::string grid;
@@ -44,22 +61,31 @@ struct Query {
 
 struct Outcome {
   RtInt rows = 0;
-  std::uint64_t hash = 0;  // of the path's cells, row by row
+  std::uint64_t hash = 0;  // of the path's cells from the start, and the planner's total cost
+};
+
+// FNV-1a over 32-bit values, byte by byte.
+class Hash {
+ public:
+  void mix(std::int32_t v) {
+    for (int i = 0; i < 4; ++i) {
+      value_ ^= static_cast<std::uint32_t>(v) >> (8 * i) & 0xFFu;
+      value_ *= 1099511628211ull;
+    }
+  }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  std::uint64_t value_ = 1469598103934665603ull;
 };
 
 std::uint64_t PathHash(const RtIntArray& path, RtInt rows) {
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  auto mix = [&hash](std::int32_t v) {
-    for (int i = 0; i < 4; ++i) {
-      hash ^= static_cast<std::uint32_t>(v) >> (8 * i) & 0xFFu;
-      hash *= 1099511628211ull;
-    }
-  };
+  Hash hash;
   for (RtInt row = 0; row < rows; ++row) {
-    mix(path(row, 0));
-    mix(path(row, 1));
+    hash.mix(path(row, 0));
+    hash.mix(path(row, 1));
   }
-  return hash;
+  return hash.value();
 }
 
 std::int32_t UnevenValue(std::int32_t x, std::int32_t y) {
@@ -70,14 +96,16 @@ std::int32_t UnevenValue(std::int32_t x, std::int32_t y) {
   return static_cast<std::int32_t>(1 + h % 9);
 }
 
-// The two grids of one map, built once.
+// The grids of one map, built once.
 struct Grids {
+  MovingAiMap map;
   RtArray plain;
   RtIntArray uneven;
 };
 
 Grids MakeGrids(const MovingAiMap& map) {
   Grids g;
+  g.map = map;
   g.plain.redim(map.width, map.height);
   g.uneven.redim(map.width, map.height);
   for (std::int32_t y = 0; y < map.height; ++y) {
@@ -90,7 +118,41 @@ Grids MakeGrids(const MovingAiMap& map) {
   return g;
 }
 
+const DiagonalKind* FindDiagonalKind(const std::string& name) {
+  for (const DiagonalKind& kind : kDiagonalKinds) {
+    if (name == kind.name) return &kind;
+  }
+  return nullptr;
+}
+
+Outcome PlannerSearch(const Grids& grids, const Query& q, std::int32_t flags) {
+  ravelin::path::PlannerParams p;
+  p.startX = q.startX;
+  p.startY = q.startY;
+  p.goalX = q.goalX;
+  p.goalY = q.goalY;
+  p.flags = flags;
+  p.weight = static_cast<float>(q.weight);
+  p.width = grids.map.width;
+  p.height = grids.map.height;
+  p.grid = grids.map.values.data();
+  ravelin::path::AStarPlanner planner;
+  if (planner.configure(p) != 1) return {};
+  planner.beginSearch();
+  planner.search();
+  std::vector<const ravelin::path::Node*> chain;
+  for (const ravelin::path::Node* n = planner.result(); n != nullptr; n = n->parent) chain.push_back(n);
+  Hash hash;
+  for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
+    hash.mix((*n)->x);
+    hash.mix((*n)->y);
+  }
+  hash.mix(std::bit_cast<std::int32_t>(planner.totalCost()));
+  return {static_cast<RtInt>(chain.size()), hash.value()};
+}
+
 Outcome FindPath(const Grids& grids, const Query& q) {
+  if (const DiagonalKind* kind = FindDiagonalKind(q.grid)) return PlannerSearch(grids, q, kind->flags);
   RtIntArray path;
   const RtInt rows =
       q.grid == "uneven"
@@ -162,7 +224,13 @@ TEST_P(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
 
 INSTANTIATE_TEST_SUITE_P(MapsAndGrids, RecordedPathsTest,
                          ::testing::Values(Part{"lak304d.map", "plain"}, Part{"lak304d.map", "uneven"},
-                                           Part{"64room_000.map", "plain"}, Part{"64room_000.map", "uneven"}),
+                                           Part{"64room_000.map", "plain"}, Part{"64room_000.map", "uneven"},
+                                           Part{"lak304d.map", "diagonal"},
+                                           Part{"lak304d.map", "diagonal-no-corner-cutting"},
+                                           Part{"lak304d.map", "diagonal-at-cell-cost"},
+                                           Part{"64room_000.map", "diagonal"},
+                                           Part{"64room_000.map", "diagonal-no-corner-cutting"},
+                                           Part{"64room_000.map", "diagonal-at-cell-cost"}),
                          [](const ::testing::TestParamInfo<Part>& info) {
                            std::string name = std::string(info.param.map) + "_" + info.param.grid;
                            for (char& c : name) {
@@ -193,6 +261,16 @@ constexpr Selection kSelections[] = {
     {"64room_000.map", "plain", 1.0, 9, 60, 1e9},
     {"64room_000.map", "uneven", 0.5, 13, 100, 1e9},
     {"64room_000.map", "uneven", 1.0, 29, 100, 1e9},
+    {"lak304d.map", "diagonal", 0.5, 0, 12, 1e9},
+    {"lak304d.map", "diagonal", 1.0, 5, 24, 1e9},
+    {"lak304d.map", "diagonal", 0.0, 7, 48, 1e9},
+    {"lak304d.map", "diagonal-no-corner-cutting", 0.5, 3, 12, 1e9},
+    {"lak304d.map", "diagonal-no-corner-cutting", 0.75, 9, 24, 1e9},
+    {"lak304d.map", "diagonal-at-cell-cost", 0.5, 1, 16, 1e9},
+    {"lak304d.map", "diagonal-at-cell-cost", 1.0, 11, 32, 1e9},
+    {"64room_000.map", "diagonal", 0.5, 0, 80, 1e9},
+    {"64room_000.map", "diagonal-no-corner-cutting", 0.5, 40, 80, 1e9},
+    {"64room_000.map", "diagonal-at-cell-cost", 1.0, 20, 80, 1e9},
 };
 
 TEST(RecordingPathsTest, DISABLED_Record) {
