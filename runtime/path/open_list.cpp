@@ -1,5 +1,6 @@
 #include "path/open_list.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ravelin::path {
@@ -63,10 +64,9 @@ void OpenList::append(std::int32_t cell, float f) {
     q.last = cell;
     return;
   }
-  for (std::int64_t k = queueCount_; k > at; --k) {
-    queues_[static_cast<std::size_t>(k)] = queues_[static_cast<std::size_t>(k - 1)];
-  }
-  queues_[static_cast<std::size_t>(at)] = {f, cell, cell};
+  Queue* const queues = queues_.get();
+  std::copy_backward(queues + at, queues + queueCount_, queues + queueCount_ + 1);
+  queues[at] = {f, cell, cell};
   ++queueCount_;
 }
 
@@ -75,10 +75,9 @@ void OpenList::unlink(std::int32_t cell) {
   const std::int64_t at = firstNotAbove(link.key);  // the cell's queue
   Queue& q = queues_[static_cast<std::size_t>(at)];
   if (cell == q.first && cell == q.last) {
+    Queue* const queues = queues_.get();
+    std::copy(queues + at + 1, queues + queueCount_, queues + at);
     --queueCount_;
-    for (std::int64_t k = at; k < queueCount_; ++k) {
-      queues_[static_cast<std::size_t>(k)] = queues_[static_cast<std::size_t>(k + 1)];
-    }
   } else if (cell == q.first) {
     q.first = link.next;
   } else if (cell == q.last) {

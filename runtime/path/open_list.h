@@ -4,9 +4,11 @@
 //
 // Cells of one key wait in a queue of their own (linked through a per-cell
 // array), and the queues are kept in an array sorted by key, the smallest at
-// the back. Searches on grids see few distinct keys at a time, so putting a
-// cell on and taking one off both cost next to nothing. The capacity is fixed;
-// an insertion beyond it is refused.
+// the back. Searches on even grids see few distinct keys at a time, so putting
+// a cell on and taking one off both cost next to nothing; where most waiting
+// cells have keys of their own (uneven costs, diagonal steps) a new key moves
+// the queues of smaller keys by one, a memory move. The capacity is fixed; an
+// insertion beyond it is refused.
 #pragma once
 
 #include <cstdint>
