@@ -12,6 +12,8 @@ packages=(
   libgtest-dev xvfb xauth xdotool imagemagick
   # fuzzing the readers of outside data (libFuzzer)
   clang libclang-rt-14-dev
+  # benchmarks: Boost.Graph's A* as the peer of PATH_FIND
+  libboost-graph-dev
 )
 
 missing=()

@@ -12,6 +12,8 @@ namespace ravelin::path {
 namespace {
 
 constexpr float kRoot2 = 1.4142137f;
+// A cell costs at least 2 and a diagonal step at least its cell.
+constexpr float kCheapestStep = kCheapestCellCost;
 
 struct Direction {
   int dx;
@@ -36,7 +38,8 @@ bool Inside(std::int64_t x, std::int64_t y, const PlannerParams& p) {
 int AStarPlanner::configure(const PlannerParams& params) {
   reset();
   configured_ = false;
-  if (params.width <= 0 || params.height <= 0 || params.grid == nullptr) return 0;
+  if (params.width <= 0 || params.height <= 0) return 0;
+  if ((params.grid == nullptr) == (params.intGrid == nullptr)) return 0;
   if (!Inside(params.startX, params.startY, params) || !Inside(params.goalX, params.goalY, params)) {
     return 0;
   }
@@ -46,25 +49,28 @@ int AStarPlanner::configure(const PlannerParams& params) {
   const std::int64_t cells = std::int64_t{params.width} * params.height;
   if (cells > INT32_MAX) return 0;
 
-  costMap_.reset();
-  openCells_.reset();
-  try {
-    costMap_ = std::make_unique<float[]>(static_cast<std::size_t>(cells));
-    openCells_ = std::make_unique<Node*[]>(static_cast<std::size_t>(cells));
-  } catch (const std::bad_alloc&) {
-    costMap_.reset();
-    return 0;
-  }
-  if (!BuildCostMap(params.grid, cells, costMap_.get())) return 0;
+  const double cheapest = params.grid != nullptr ? CheapestValue(params.grid, cells)
+                                                 : CheapestValue(params.intGrid, cells);
+  if (!(cheapest > 0.0)) return 0;
 
-  if (!factory_.allocate(params.poolSize != 0 ? params.poolSize : cells) ||
-      !open_.allocate(params.openCapacity != 0 ? params.openCapacity : cells) ||
-      !closed_.allocate(params.hashBits)) {
+  // Buffers of the sizes asked for are kept: a planner searching the same
+  // grid again and again allocates once.
+  const std::int64_t poolSize = params.poolSize != 0 ? params.poolSize : cells;
+  const std::int64_t openCapacity = params.openCapacity != 0 ? params.openCapacity : cells;
+  if ((cells_.cells() != cells && !cells_.allocate(cells)) ||
+      ((open_.cells() != cells || open_.capacity() != openCapacity) &&
+       !open_.allocate(cells, openCapacity))) {
     return 0;
   }
+  try {
+    path_.reserve(static_cast<std::size_t>(cells));  // address room only: nodes are written as a path needs them
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  cells_.setLimit(poolSize);
   params_ = params;
   params_.weight = ClampWeight(params.weight);
-  params_.grid = nullptr;  // the values live on in the cost map only
+  cheapest_ = cheapest;
   passCount_ = 0;
   result_ = nullptr;
   done_ = true;
@@ -72,153 +78,170 @@ int AStarPlanner::configure(const PlannerParams& params) {
   return 1;
 }
 
-bool AStarPlanner::walkable(std::int64_t x, std::int64_t y) const {
-  return Inside(x, y, params_) && cellCost(x, y) != kBlockedCell;
-}
-
-void AStarPlanner::recycleNodes() {
-  for (std::int64_t i = 0; i < open_.size(); ++i) {
-    const Node* node = open_.at(i);
-    openCells_[cellIndex(node->x, node->y)] = nullptr;
-  }
+void AStarPlanner::recycle() {
   open_.clear();
-  closed_.clear();
-  factory_.releaseAll();
+  cells_.forgetAll();
+  closedCount_ = 0;
+  path_.clear();
 }
 
 void AStarPlanner::beginSearch() {
   Planner::beginSearch();
-  recycleNodes();
+  recycle();
   if (!configured_) {
     done_ = true;
     return;
   }
   // A path must not leave from or end in a wall: the open list stays empty.
-  if (!walkable(params_.startX, params_.startY) || !walkable(params_.goalX, params_.goalY)) return;
-  Node* start = factory_.get();
-  if (start == nullptr) return;
-  start->x = params_.startX;
-  start->y = params_.startY;
-  openInsert(start);
+  if (!gridWalkable(params_.startX, params_.startY) || !gridWalkable(params_.goalX, params_.goalY)) {
+    return;
+  }
+  const std::size_t start = cellIndex(params_.startX, params_.startY);
+  if (!cells_.reach(start, 0.0f, CellStates::kNoStep)) return;
+  cells_.setOpen(start, open_.push(static_cast<std::int32_t>(start), 0.0f));
 }
 
 int AStarPlanner::search() {
   ++passCount_;
   if (done_) return 1;
+  done_ = true;
+  if (params_.grid != nullptr) {
+    run(params_.grid);
+  } else {
+    run(params_.intGrid);
+  }
+  return 1;
+}
+
+template <typename Value>
+void AStarPlanner::run(const Value* values) {
   const float diagonalFactor = (params_.flags & 0xFF) != 0 ? kRoot2 : 1.0f;
   const bool diagonalSteps = (params_.flags & 0xFF00) != 0;
   const bool noCornerCutting = (params_.flags & 0xFF0000) != 0;
-  done_ = true;
+  // Read once: the compiler cannot tell that the cell arrays written below never alias them.
+  const std::int64_t width = params_.width;
+  const std::int64_t height = params_.height;
+  const std::int64_t goalX = params_.goalX;
+  const std::int64_t goalY = params_.goalY;
+  const float weight = params_.weight;
+  const double cheapest = cheapest_;
+  const auto goal = static_cast<std::size_t>(goalY * width + goalX);
+  auto walkable = [&](std::int64_t x, std::int64_t y) {
+    return x >= 0 && x < width && y >= 0 && y < height && values[y * width + x] > 0;
+  };
   for (;;) {
-    Node* current = open_.back();
-    if (current == nullptr) return 1;
-    open_.popBack();
-    openCells_[cellIndex(current->x, current->y)] = nullptr;
-    if (current->x == params_.goalX && current->y == params_.goalY) {
-      closed_.insert(current);
-      result_ = current;
-      return 1;
+    const std::int32_t current = open_.pop();
+    if (current == OpenList::kNone) return;
+    const auto cell = static_cast<std::size_t>(current);
+    cells_.setOpen(cell, false);
+    ++closedCount_;
+    if (cell == goal) {
+      keepPath();
+      return;
     }
-    for (const Direction& d : kDirections) {
-      if (d.diagonal && !diagonalSteps) continue;
-      const std::int64_t nx = std::int64_t{current->x} + d.dx;
-      const std::int64_t ny = std::int64_t{current->y} + d.dy;
-      if (!walkable(nx, ny)) continue;
-      if (d.diagonal && noCornerCutting && (!walkable(nx, current->y) || !walkable(current->x, ny))) {
-        continue;
+    const std::int64_t x = current % width;
+    const std::int64_t y = current / width;
+    const float g = cells_.g(cell);
+    // No step costs less than kCheapestStep, so a neighbour already reached at
+    // no more than this cannot get cheaper through this cell: it is passed by
+    // without reading the grid (most neighbours are, on most grids).
+    const float leastG = g + kCheapestStep;
+    // The cell expanded next most likely is the one now first on the list:
+    // the rows above and below it are seldom in the cache yet.
+    if (const std::int32_t upcoming = open_.first(); upcoming != OpenList::kNone) {
+      const std::int64_t u = upcoming;
+      if (u >= width) {
+        __builtin_prefetch(values + u - width);
+        cells_.prefetch(static_cast<std::size_t>(u - width));
       }
-      const float step = d.diagonal ? cellCost(nx, ny) * diagonalFactor : cellCost(nx, ny);
-      const float g = current->g + step;
-      if (!(g <= FLT_MAX)) continue;  // a cost beyond float range cannot be ordered
-      if (!relax(current, static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny), g)) {
-        return 1;  // pool or open list used up: no result rather than a missing node
+      if (u + width < width * height) {
+        __builtin_prefetch(values + u + width);
+        cells_.prefetch(static_cast<std::size_t>(u + width));
       }
     }
-    closed_.insert(current);
-  }
-}
-
-bool AStarPlanner::relax(Node* current, std::int32_t x, std::int32_t y, float g) {
-  const std::int64_t h = std::llabs(std::int64_t{params_.goalX} - x) +
-                         std::llabs(std::int64_t{params_.goalY} - y);
-  const float f = (static_cast<float>(h) - g) * params_.weight + g;
-
-  if (Node* node = closed_.find(x, y)) {
-    if (node->g <= g) return true;
-    closed_.unlinkFound();
-    node->parent = current;
-    node->g = g;
-    node->f = f;
-    return openInsert(node);
-  }
-  if (Node* node = openCells_[cellIndex(x, y)]) {
-    if (node->g <= g) return true;
-    if (!open_.erase(openPosition(node))) return false;  // never expected: lists disagree
-    openCells_[cellIndex(x, y)] = nullptr;
-    node->parent = current;
-    node->g = g;
-    node->f = f;
-    return openInsert(node);
-  }
-  Node* node = factory_.get();
-  if (node == nullptr) return false;
-  node->parent = current;
-  node->x = x;
-  node->y = y;
-  node->g = g;
-  node->f = f;
-  return openInsert(node);
-}
-
-namespace {
-
-// First position whose key is not above f, in a list sorted from the largest
-// key (front) to the smallest (back).
-std::int64_t FirstNotAbove(const FixedDeque<Node*>& list, float f) {
-  std::int64_t low = 0;
-  std::int64_t high = list.size();
-  while (low < high) {
-    const std::int64_t mid = low + (high - low) / 2;
-    if (list.at(mid)->f > f) {
-      low = mid + 1;
-    } else {
-      high = mid;
+    // Offers neighbour (nx, ny), inside the grid, reached by `step`; false
+    // when the search has to end.
+    auto visit = [&](std::int64_t nx, std::int64_t ny, int step) __attribute__((always_inline)) {
+      const auto next = static_cast<std::size_t>(ny * width + nx);
+      const bool reached = cells_.reached(next);
+      if (reached && cells_.g(next) <= leastG) return true;
+      const Value value = values[next];
+      if (!(value > 0)) return true;  // a wall; NaN is no value above 0 either
+      const bool diagonal = kDirections[step].diagonal;
+      if (diagonal && noCornerCutting && (!walkable(nx, y) || !walkable(x, ny))) return true;
+      const float cost = CellCost(value, cheapest);
+      const float nextG = g + (diagonal ? cost * diagonalFactor : cost);
+      if (!(nextG <= FLT_MAX)) return true;  // a cost beyond float range cannot be ordered
+      if (reached && cells_.g(next) <= nextG) return true;
+      const std::int64_t h = std::llabs(goalX - nx) + std::llabs(goalY - ny);
+      const float f = (static_cast<float>(h) - nextG) * weight + nextG;
+      // Cell limit or open list used up: no result rather than a missing node.
+      return offer(next, reached, nextG, f, step);
+    };
+    if (!diagonalSteps) {
+      // The four side steps in the order of kDirections.
+      if ((y > 0 && !visit(x, y - 1, 1)) || (x + 1 < width && !visit(x + 1, y, 3)) ||
+          (x > 0 && !visit(x - 1, y, 4)) || (y + 1 < height && !visit(x, y + 1, 6))) {
+        return;
+      }
+      continue;
+    }
+    for (int step = 0; step < 8; ++step) {
+      const std::int64_t nx = x + kDirections[step].dx;
+      const std::int64_t ny = y + kDirections[step].dy;
+      if (nx < 0 || nx >= width || ny < 0 || ny >= height) continue;
+      if (!visit(nx, ny, step)) return;
     }
   }
-  return low;
 }
 
-}  // namespace
-
-bool AStarPlanner::openInsert(Node* node) {
-  // In front of equal keys, so among equals the earliest inserted leaves first.
-  if (!open_.insert(FirstNotAbove(open_, node->f), node)) return false;
-  openCells_[cellIndex(node->x, node->y)] = node;
+bool AStarPlanner::offer(std::size_t cell, bool reached, float g, float f, int step) {
+  const auto listed = static_cast<std::int32_t>(cell);
+  if (!reached) return cells_.reach(cell, g, step) && open_.push(listed, f);
+  const bool open = cells_.open(cell);
+  cells_.improve(cell, g, step);
+  if (open) {
+    open_.requeue(listed, f);
+    return true;
+  }
+  --closedCount_;  // a cheaper way into a closed cell opens it again
+  if (!open_.push(listed, f)) return false;
+  cells_.setOpen(cell, true);
   return true;
 }
 
-std::int64_t AStarPlanner::openPosition(const Node* node) const {
-  for (std::int64_t i = FirstNotAbove(open_, node->f); i < open_.size(); ++i) {
-    const Node* candidate = open_.at(i);
-    if (candidate == node) return i;
-    if (candidate->f != node->f) break;
+void AStarPlanner::keepPath() {
+  // Each cell's step leads back to the cell it was reached from. Steps never
+  // form a loop; the bound only makes sure of it.
+  std::int64_t x = params_.goalX;
+  std::int64_t y = params_.goalY;
+  for (;;) {
+    const std::size_t cell = cellIndex(x, y);
+    const int step = cells_.step(cell);
+    Node node;
+    node.x = static_cast<std::int32_t>(x);
+    node.y = static_cast<std::int32_t>(y);
+    node.g = cells_.g(cell);
+    if (step != CellStates::kNoStep) {
+      const std::int64_t h = std::llabs(params_.goalX - x) + std::llabs(params_.goalY - y);
+      node.f = (static_cast<float>(h) - node.g) * params_.weight + node.g;
+    }
+    path_.push_back(node);  // within the reserved room
+    if (step == CellStates::kNoStep || static_cast<std::int64_t>(path_.size()) >= cells_.reachedCount()) break;
+    x -= kDirections[step].dx;
+    y -= kDirections[step].dy;
   }
-  return -1;
+  for (std::size_t i = 0; i + 1 < path_.size(); ++i) path_[i].parent = &path_[i + 1];
+  result_ = &path_.front();
 }
 
 void AStarPlanner::reset() {
   Planner::reset();
-  recycleNodes();
+  recycle();
 }
 
 std::int64_t AStarPlanner::pathNodeCount() const {
-  std::int64_t count = 0;
-  // Parent links never form a loop; the bound only makes sure of it.
-  for (const Node* node = result_; node != nullptr && count <= factory_.inUse();
-       node = node->parent) {
-    ++count;
-  }
-  return count;
+  return result_ != nullptr ? static_cast<std::int64_t>(path_.size()) : 0;
 }
 
 }  // namespace ravelin::path

@@ -1,14 +1,17 @@
-// Best-first grid search of the A* family. Every buffer is sized by configure,
-// so a search allocates nothing; when a buffer runs out the search ends
-// without a result instead of going beyond it.
+// Best-first grid search of the A* family. Every buffer is sized by configure
+// and kept while later configurations need the same sizes, so a search
+// allocates nothing and a planner that is used again skips the allocation
+// too; when a buffer runs out the search ends without a result instead of
+// going beyond it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
-#include "path/fixed_deque.h"
-#include "path/node_factory.h"
-#include "path/node_hash_table.h"
+#include "path/cell_states.h"
+#include "path/node.h"
+#include "path/open_list.h"
 #include "path/planner.h"
 #include "path/planner_params.h"
 
@@ -17,42 +20,48 @@ namespace ravelin::path {
 class AStarPlanner final : public Planner {
  public:
   // 1 when a search can start; 0 for a start or goal outside the grid, start
-  // equal to goal, a grid without a walkable cell, a bad size or no memory.
-  // Drops the nodes of any earlier search first.
+  // equal to goal, no grid or two grids, a grid without a walkable cell, a
+  // bad size or no memory. Drops the nodes of any earlier search first.
   int configure(const PlannerParams& params);
 
   void beginSearch() override;  // drops an earlier search, puts the start on the open list
   int search() override;        // the whole search in one call; always 1
-  void reset() override;        // every node back to the pool, both lists empty
+  void reset() override;        // every cell unreached, both lists empty
 
   float totalCost() const { return result_ != nullptr ? result_->g : -1.0f; }  // -1 when no result
   std::int64_t pathNodeCount() const;  // nodes from the start to the goal, 0 when no result
   std::int64_t openListSize() const { return open_.size(); }
-  std::int64_t closedListSize() const { return closed_.size(); }
+  std::int64_t closedListSize() const { return closedCount_; }
   const PlannerParams& params() const { return params_; }  // as configured, weight clamped
 
  private:
-  bool walkable(std::int64_t x, std::int64_t y) const;
-  float cellCost(std::int64_t x, std::int64_t y) const {
-    return costMap_[cellIndex(x, y)];
+  template <typename Value>
+  void run(const Value* values);
+  template <typename Value>
+  bool walkable(const Value* values, std::int64_t x, std::int64_t y) const {
+    return x >= 0 && x < params_.width && y >= 0 && y < params_.height &&
+           values[cellIndex(x, y)] > 0;  // NaN is no value above 0 either
   }
-  // Offers cell (x, y) at cost g through current; false when a buffer ran out.
-  bool relax(Node* current, std::int32_t x, std::int32_t y, float g);
-  bool openInsert(Node* node);  // sorted by f, largest at the front
-  std::int64_t openPosition(const Node* node) const;  // where an open node sits, or -1
+  bool gridWalkable(std::int64_t x, std::int64_t y) const {
+    return params_.grid != nullptr ? walkable(params_.grid, x, y) : walkable(params_.intGrid, x, y);
+  }
+  // Puts a cell on the open list at cost g and key f, reached by `step` from
+  // the cell being expanded (a cheaper way into a cell reached before, or the
+  // first); false when a buffer ran out.
+  bool offer(std::size_t cell, bool reached, float g, float f, int step);
+  // The chain of result nodes from the goal back to the start.
+  void keepPath();
   std::size_t cellIndex(std::int64_t x, std::int64_t y) const {
     return static_cast<std::size_t>(y * params_.width + x);
   }
-  void recycleNodes();
+  void recycle();
 
-  NodeFactory factory_;
   PlannerParams params_;
-  std::unique_ptr<float[]> costMap_;
-  FixedDeque<Node*> open_;
-  // The open node of each cell, or null: finding a cell on the open list
-  // then needs no scan of the whole list.
-  std::unique_ptr<Node*[]> openCells_;
-  NodeHashTable closed_;
+  double cheapest_ = 0.0;  // the grid's cheapest walkable value, cost 2
+  CellStates cells_;       // every cell reached, open or closed
+  OpenList open_;
+  std::int64_t closedCount_ = 0;
+  std::vector<Node> path_;  // room for the longest path, reserved by configure
   bool configured_ = false;
 };
 

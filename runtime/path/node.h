@@ -1,4 +1,4 @@
-// One grid cell reached by a search.
+// One grid cell of a search's result path.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,8 @@ struct Node {
   Node* parent = nullptr;  // the node this cell was reached from; none for the start
   std::int32_t x = 0;
   std::int32_t y = 0;
-  float f = 0.0f;          // ordering key of the open list
+  float f = 0.0f;          // ordering key it had on the open list
   float g = 0.0f;          // cost from the start
-  Node* chain = nullptr;   // next node in the same closed-table bucket
 };
 
 }  // namespace ravelin::path

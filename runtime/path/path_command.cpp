@@ -7,19 +7,27 @@
 namespace ravelin::path {
 namespace {
 
-constexpr std::int32_t kCommandHashBits = 8;
-
 float CommandWeight(RtNumber weight) {
   // Clamped in double: a double beyond float range must not be converted.
   if (!(weight > 0.0)) return 0.0f;  // NaN included
   return weight > 1.0 ? 1.0f : static_cast<float>(weight);
 }
 
-// Searches on grid values laid out row by row and writes the cells of the path
-// as rows (x, y) of `path`. A refused search leaves the path as it was; a
-// search without a result empties it.
-template <typename PathArray>
-RtInt FindPath(const double* values, std::int32_t width, std::int32_t height, PathArray& path,
+// One planner per thread, kept between calls: a program that searches grids
+// of one size again and again allocates the planner's buffers once.
+AStarPlanner& CommandPlanner() {
+  thread_local AStarPlanner planner;
+  return planner;
+}
+
+void SetGrid(PlannerParams& params, const double* values) { params.grid = values; }
+void SetGrid(PlannerParams& params, const std::int32_t* values) { params.intGrid = values; }
+
+// Searches on grid values laid out row by row (numbers or integers) and writes
+// the cells of the path as rows (x, y) of `path`. A refused search leaves the
+// path as it was; a search without a result empties it.
+template <typename Value, typename PathArray>
+RtInt FindPath(const Value* values, std::int32_t width, std::int32_t height, PathArray& path,
                RtNumber weight, RtInt startX, RtInt startY, RtInt goalX, RtInt goalY) {
   PlannerParams params;
   params.startX = startX;
@@ -27,13 +35,12 @@ RtInt FindPath(const double* values, std::int32_t width, std::int32_t height, Pa
   params.goalX = goalX;
   params.goalY = goalY;
   params.flags = kDiagonalCostsRoot2;  // no diagonal steps
-  params.hashBits = kCommandHashBits;
   params.weight = CommandWeight(weight);
   params.width = width;
   params.height = height;
-  params.grid = values;
+  SetGrid(params, values);
 
-  AStarPlanner planner;
+  AStarPlanner& planner = CommandPlanner();
   if (planner.configure(params) == 0) return 0;
   planner.beginSearch();
   planner.search();
@@ -54,16 +61,6 @@ RtInt FindPath(const double* values, std::int32_t width, std::int32_t height, Pa
   return path.dim1();
 }
 
-// The integer grid as numbers of the same two extents.
-RtArray NumberGrid(const RtIntArray& grid) {
-  RtArray numbers;
-  numbers.redim(grid.dim1(), grid.dim2());
-  for (std::int32_t y = 0; y < grid.dim2(); ++y) {
-    for (std::int32_t x = 0; x < grid.dim1(); ++x) numbers(x, y) = grid(x, y);
-  }
-  return numbers;
-}
-
 }  // namespace
 }  // namespace ravelin::path
 
@@ -73,10 +70,11 @@ RtInt PATH_FIND(const RtArray& grid, RtIntArray& path, RtNumber weight, RtInt st
                                  startY, goalX, goalY);
 }
 
+// An integer grid is read in place, each value as the number it converts to.
 RtInt PATH_FIND(const RtIntArray& grid, RtIntArray& path, RtNumber weight, RtInt startX,
                 RtInt startY, RtInt goalX, RtInt goalY) {
-  const RtArray numbers = ravelin::path::NumberGrid(grid);
-  return PATH_FIND(numbers, path, weight, startX, startY, goalX, goalY);
+  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+                                 startY, goalX, goalY);
 }
 
 RtInt PATH_FIND(const RtArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
@@ -87,6 +85,6 @@ RtInt PATH_FIND(const RtArray& grid, RtArray& path, RtNumber weight, RtInt start
 
 RtInt PATH_FIND(const RtIntArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
                 RtInt goalX, RtInt goalY) {
-  const RtArray numbers = ravelin::path::NumberGrid(grid);
-  return PATH_FIND(numbers, path, weight, startX, startY, goalX, goalY);
+  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+                                 startY, goalX, goalY);
 }

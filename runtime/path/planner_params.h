@@ -18,11 +18,15 @@ struct PlannerParams {
   std::int32_t flags = 0;
   std::int32_t poolSize = 0;      // nodes in the pool; 0 = one per cell
   std::int32_t openCapacity = 0;  // open list capacity; 0 = one per cell
-  std::int32_t hashBits = 8;      // closed table of 2^bits buckets (even, at most 24)
+  std::int32_t hashBits = 8;      // no longer read: closed cells are found by their cell index
   float weight = 0.5f;            // 0 orders by cost, 1 by distance to the goal
   std::int32_t width = 0;
   std::int32_t height = 0;
-  const double* grid = nullptr;   // width * height values, cell (x, y) at y * width + x
+  // width * height values, cell (x, y) at y * width + x, as numbers or as
+  // integers (exactly one of the two). A search reads them, not a copy: they
+  // must stay as they are until the planner is configured again.
+  const double* grid = nullptr;
+  const std::int32_t* intGrid = nullptr;
 };
 
 }  // namespace ravelin::path

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "path/astar_planner.h"
@@ -46,6 +47,7 @@ const Grid& Open5() {
 TEST(AStarPlannerTest, RefusedConfigurations) {
   const Grid& g = Open5();
   const std::vector<double> oneValue = {1.0};
+  const std::vector<std::int32_t> ints(25, 1);
   const Grid walls({"##", "##"});
   const struct {
     const char* name;
@@ -58,6 +60,11 @@ TEST(AStarPlannerTest, RefusedConfigurations) {
       {"negative pool", [&] { auto p = g.params(0, 0, 4, 4); p.poolSize = -1; return p; }()},
       {"negative open list", [&] { auto p = g.params(0, 0, 4, 4); p.openCapacity = -1; return p; }()},
       {"no grid values", [&] { auto p = g.params(0, 0, 4, 4); p.grid = nullptr; return p; }()},
+      {"numbers and integers at once", [&] {
+         auto p = g.params(0, 0, 4, 4);
+         p.intGrid = ints.data();
+         return p;
+       }()},
       {"zero width", [&] { auto p = g.params(0, 0, 0, 0); p.width = 0; return p; }()},
       // Never read: more cells than a node count can hold.
       {"extents beyond 32-bit cell counts", [&] {
@@ -149,6 +156,66 @@ TEST(AStarPlannerTest, RepeatedSearchesFindTheSameResult) {
     planner.beginSearch();
     planner.search();
     EXPECT_EQ(planner.totalCost(), cost) << round;
+  }
+}
+
+// What a finished search leaves: enough to tell two searches apart.
+struct SearchOutcome {
+  bool found;
+  float cost;
+  std::vector<std::pair<int, int>> cells;  // goal first
+  std::int64_t open;
+  std::int64_t closed;
+  bool operator==(const SearchOutcome&) const = default;
+};
+
+SearchOutcome Search(AStarPlanner& planner, const PlannerParams& p) {
+  EXPECT_EQ(planner.configure(p), 1);
+  planner.beginSearch();
+  planner.search();
+  SearchOutcome o{planner.result() != nullptr, planner.totalCost(), {}, planner.openListSize(),
+                  planner.closedListSize()};
+  for (const Node* n = planner.result(); n != nullptr; n = n->parent) o.cells.push_back({n->x, n->y});
+  return o;
+}
+
+// A planner keeps its buffers from one configuration to the next; nothing of
+// an earlier grid, size or search may show in a later one.
+TEST(AStarPlannerTest, ReusedPlannerAgreesWithFreshOnes) {
+  std::mt19937 random(7);
+  const struct {
+    int width, height;
+  } sizes[] = {{7, 5}, {7, 5}, {5, 7}, {12, 9}, {7, 5}, {40, 1}, {12, 9}, {12, 9}};
+  AStarPlanner reused;
+  for (int round = 0; round < 120; ++round) {
+    const auto size = sizes[round % std::size(sizes)];
+    std::vector<double> values(static_cast<std::size_t>(size.width * size.height));
+    for (double& v : values) {
+      const int roll = static_cast<int>(random() % 10);
+      v = roll < 2 ? 0 : roll < 6 ? 1 : roll;
+    }
+    std::vector<std::int32_t> ints(values.begin(), values.end());
+    PlannerParams p;
+    p.startX = static_cast<std::int32_t>(random() % size.width);
+    p.startY = static_cast<std::int32_t>(random() % size.height);
+    p.goalX = static_cast<std::int32_t>(random() % size.width);
+    p.goalY = static_cast<std::int32_t>(random() % size.height);
+    if (p.startX == p.goalX && p.startY == p.goalY) continue;
+    p.flags = round % 3 == 0 ? kDiagonalSteps | kDiagonalCostsRoot2 : kDiagonalCostsRoot2;
+    p.weight = static_cast<float>(round % 5) / 4.0f;
+    p.poolSize = round % 7 == 0 ? size.width * size.height / 3 : 0;  // sometimes too small
+    p.width = size.width;
+    p.height = size.height;
+    p.grid = values.data();
+    SCOPED_TRACE("round " + std::to_string(round));
+
+    AStarPlanner fresh;
+    const SearchOutcome expected = Search(fresh, p);
+    EXPECT_EQ(Search(reused, p), expected);
+    PlannerParams asIntegers = p;
+    asIntegers.grid = nullptr;
+    asIntegers.intGrid = ints.data();
+    EXPECT_EQ(Search(reused, asIntegers), expected) << "integers read as the numbers they are";
   }
 }
 
