@@ -10,7 +10,7 @@ run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 export RAVELIN_NO_DIALOGS=1
 bench=$build/bench
-for program in "$bench/files_bench" "$bench/frame_pacing_bench 5" "$bench/sprites_bench" "$bench/cratefaller_bench"; do
+for program in "$bench/files_bench" "$bench/frame_pacing_bench 5" "$bench/sprites_bench" "$bench/png_load_bench" "$bench/cratefaller_bench"; do
   # Other work on this machine slows every measurement: the load says how much.
   echo "== ${program#"$bench/"} (load average $(cut -d ' ' -f 1-3 /proc/loadavg))"
   # shellcheck disable=SC2086  # the program and its arguments
