@@ -3,7 +3,9 @@
 // and colour-bled texture and its mip chain and uploads both textures into a
 // real GL context; the peer only decodes to RGBA, through whichever of
 // libpng's two APIs is faster on the picture. Rounds interleave the three, so
-// other work on the machine slows all of them alike. Prints a table.
+// other work on the machine slows all of them alike. Each call is timed by the
+// clock and by processor time, which waiting for a busy processor does not
+// inflate. Prints a table.
 #include <stdlib.h>  // Required for: mkdtemp()
 
 #include <cmath>
@@ -24,7 +26,7 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 constexpr int kWarmUpRounds = 2;
 
 struct Picture {
@@ -57,8 +59,24 @@ bool WritePicture(Picture& p, const std::string& dir) {
   return bench::WritePng(p.path, p.width, p.height, p.channels, pixels);
 }
 
+// Clock and processor seconds of each call.
+struct Samples {
+  std::vector<double> wall, cpu;
+  template <typename Call>
+  bool Time(bool keep, Call call) {
+    const double w0 = bench::NowSeconds(), c0 = bench::CpuSeconds();
+    const bool ok = call();
+    const double c1 = bench::CpuSeconds(), w1 = bench::NowSeconds();
+    if (keep) {
+      wall.push_back(w1 - w0);
+      cpu.push_back(c1 - c0);
+    }
+    return ok;
+  }
+};
+
 struct Times {
-  std::vector<double> ravelin, simplified, rows;
+  Samples ravelin, simplified, rows;
 };
 
 bool Measure(std::vector<Picture>& pictures, std::vector<Times>& times) {
@@ -75,25 +93,18 @@ bool Measure(std::vector<Picture>& pictures, std::vector<Times>& times) {
     const bool keep = round >= kWarmUpRounds;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
       const Picture& p = pictures[i];
+      Times& t = times[i];
       int w = 0, h = 0;
-      double t0 = bench::NowSeconds();
-      SPRITE_LOAD(p.path.c_str(), 1);
-      glFinish();  // every upload done
-      double t1 = bench::NowSeconds();
-      RtInt sw = 0, sh = 0;
-      SPRITE_SIZE(1, sw, sh);
-      if (sw != p.width || sh != p.height) return false;
-      if (keep) times[i].ravelin.push_back(t1 - t0);
-
-      t0 = bench::NowSeconds();
-      if (!bench::ReadPngRgba(p.path, w, h, rgba)) return false;
-      t1 = bench::NowSeconds();
-      if (keep) times[i].simplified.push_back(t1 - t0);
-
-      t0 = bench::NowSeconds();
-      if (!bench::ReadPngRgbaRows(p.path, w, h, rgba, rows)) return false;
-      t1 = bench::NowSeconds();
-      if (keep) times[i].rows.push_back(t1 - t0);
+      const bool loaded = t.ravelin.Time(keep, [&] {
+        SPRITE_LOAD(p.path.c_str(), 1);
+        glFinish();  // every upload done
+        RtInt sw = 0, sh = 0;
+        SPRITE_SIZE(1, sw, sh);
+        return sw == p.width && sh == p.height;
+      });
+      if (!loaded) return false;
+      if (!t.simplified.Time(keep, [&] { return bench::ReadPngRgba(p.path, w, h, rgba); })) return false;
+      if (!t.rows.Time(keep, [&] { return bench::ReadPngRgbaRows(p.path, w, h, rgba, rows); })) return false;
     }
   }
   APP_SHUTDOWN();
@@ -132,20 +143,22 @@ int main() {
 
   bench::Table table(
       bench::Format("PNG into a sprite slot (SPRITE_LOAD, uploads included) against libpng decoding to RGBA "
-                    "alone; median ms of %.0f interleaved rounds, spread p10-p90",
+                    "alone: median ms of %.0f interleaved rounds (spread p10-p90), by the clock and in "
+                    "processor time; the peer is the faster libpng API",
                     kRounds),
-      {"picture", "file MiB", "SPRITE_LOAD", "png_image", "png rows", "peer (faster)", "SPRITE_LOAD / peer"});
+      {"picture", "file MiB", "SPRITE_LOAD", "png_image", "png rows", "ratio", "SPRITE_LOAD cpu", "peer cpu",
+       "ratio cpu"});
   for (std::size_t i = 0; i < pictures.size(); ++i) {
     const Times& t = times[i];
-    const double ravelin = bench::Percentile(t.ravelin, 0.5);
-    const double simplified = bench::Percentile(t.simplified, 0.5);
-    const double rows = bench::Percentile(t.rows, 0.5);
-    const bool simplifiedFaster = simplified <= rows;
-    const double peer = simplifiedFaster ? simplified : rows;
+    auto median = [](const std::vector<double>& v) { return bench::Percentile(v, 0.5); };
+    auto cell = [&](const std::vector<double>& v) { return Ms(median(v)) + " " + Spread(v); };
+    const bool simplifiedFaster = median(t.simplified.wall) <= median(t.rows.wall);
+    const Samples& peer = simplifiedFaster ? t.simplified : t.rows;
     const double fileMiB = static_cast<double>(std::filesystem::file_size(pictures[i].path)) / (1024.0 * 1024.0);
-    table.Row({pictures[i].label, bench::Format("%.1f", fileMiB), Ms(ravelin) + " " + Spread(t.ravelin),
-               Ms(simplified) + " " + Spread(t.simplified), Ms(rows) + " " + Spread(t.rows),
-               simplifiedFaster ? "png_image" : "png rows", bench::Format("%.2f", ravelin / peer)});
+    table.Row({pictures[i].label, bench::Format("%.1f", fileMiB), cell(t.ravelin.wall), cell(t.simplified.wall),
+               cell(t.rows.wall), bench::Format("%.2f", median(t.ravelin.wall) / median(peer.wall)),
+               cell(t.ravelin.cpu), std::string(simplifiedFaster ? "png_image " : "png rows ") + cell(peer.cpu),
+               bench::Format("%.2f", median(t.ravelin.cpu) / median(peer.cpu))});
   }
   table.Print();
   std::filesystem::remove_all(dirTemplate);

@@ -18,6 +18,8 @@ struct ImageBuffer {
 
   // Sizes the buffer for width x height and zero-fills it.
   void Reset(int w, int h);
+  // Sizes it without clearing, for a decoder that writes every pixel.
+  void Resize(int w, int h);
   std::uint8_t* Pixel(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
   const std::uint8_t* Pixel(int x, int y) const {
     return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];

@@ -49,7 +49,7 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   if (decodeBuffer.width <= 0 || decodeBuffer.height <= 0) return false;
   const bool font = slot >= kFirstFontSlot;
   UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
-  if (!UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_)) {
+  if (!UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_, uploadBuffers)) {
     Free(slot);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx2d/image_buffer.h"
+#include "gfx2d/texture_prep.h"
 
 namespace ravelin {
 
@@ -38,8 +39,18 @@ struct UploadTarget {
   bool font = false;  // nearest filtering, no colour bleeding
 };
 
+// The texel buffers an upload works in. A caller that uploads often keeps
+// them, so its loads stop allocating once the largest picture has passed.
+struct UploadBuffers {
+  TexelBuffer texture;    // the padded texture, also mip level 0 when square
+  TexelBuffer levels[2];  // mip levels, each made from the other
+};
+
 // Uploads a rectangle of the picture (width or height 0: to the picture's
 // edge) as a power-of-two texture. False when nothing could be uploaded.
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive, UploadBuffers& buffers);
+// The same with buffers of its own.
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
                  const UploadTarget& target, bool contextAlive);
 
@@ -70,6 +81,7 @@ class SpriteTable {
   std::int32_t fontKey = 0;           // colour key of font loads
   bool smoothing = true;              // linear (true) or nearest filtering of draws
   ImageBuffer decodeBuffer;           // reused by every decode
+  UploadBuffers uploadBuffers;        // reused by every load into a slot
 
  private:
   const bool& contextAlive_;

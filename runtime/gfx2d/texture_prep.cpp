@@ -1,9 +1,135 @@
 #include "gfx2d/texture_prep.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace ravelin {
+
+// The row loops read a texel as one 32-bit word: red in the low byte, alpha
+// in the high byte. They are written without calls or branches inside, so
+// the compiler turns them into vector code.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+using Texel = std::uint32_t;
+
+constexpr Texel kOpaqueFlag = 0x01000000;  // alpha byte 1: counts one neighbour
+constexpr Texel kRedBlue = 0x00FF00FF;     // two bytes spread into 16-bit halves
+
+inline Texel LoadTexel(const std::uint8_t* p) {
+  Texel t;
+  std::memcpy(&t, p, sizeof t);
+  return t;
+}
+
+inline void StoreTexel(std::uint8_t* p, Texel t) { std::memcpy(p, &t, sizeof t); }
+
+// Per byte, the mean of two texels rounded down: a + b = 2 (a & b) + (a ^ b).
+inline Texel MeanOfTwo(Texel a, Texel b) { return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7F); }
+
+// Colour bleeding one row at a time. Each row gets a masked copy: an opaque
+// texel on an inner column keeps its colour and gets 1 as alpha, every other
+// texel becomes 0. The new colour of a transparent texel is then the sum of
+// the 3 x 3 masked block around it (its own masked value is 0) divided by the
+// count in the alpha byte. Masks are made before a row is bled and texels
+// filled here stay transparent, so the original alpha alone decides, and a
+// row can be bled in place once the row above it has been added.
+class RowBleeder {
+ public:
+  // `span`: columns 0 … span - 1 may change; all columns from span on have no
+  // opaque neighbour.
+  RowBleeder(int width, int height, int span)
+      : width_(width), height_(height), span_(span), stride_(width + 2),
+        masks_(static_cast<std::size_t>(stride_) * 4, 0) {}
+
+  // Masks row y; rows are added top to bottom, each before the row below it is bled.
+  void AddRow(const std::uint8_t* row, int y) {
+    if (y < 1 || y > height_ - 2) return;  // never a neighbour
+    Texel* mask = Mask(y);
+    const int columns = std::min(span_ + 1, width_);
+    for (int x = 0; x < columns; ++x) {
+      const Texel t = LoadTexel(row + 4 * static_cast<std::size_t>(x));
+      mask[x] = t >= kOpaqueFlag ? (t & 0x00FFFFFF) | kOpaqueFlag : 0;
+    }
+    mask[columns] = 0;  // read by the last column of the span
+    mask[0] = 0;        // the outer columns never count
+    mask[width_ - 1] = 0;
+  }
+
+  // Bleeds row y; rows y - 1 … y + 1 must have been added.
+  void Bleed(std::uint8_t* row, int y) {
+    const Texel* above = Mask(y - 1);
+    const Texel* centre = Mask(y);
+    const Texel* below = Mask(y + 1);
+    for (int begin = 0; begin < span_; begin += kChunk) {
+      const int end = std::min(begin + kChunk, span_);
+      std::uint8_t* texels = row + 4 * static_cast<std::size_t>(begin);
+      // Most chunks of a picture are opaque; one test skips them.
+      if (AnyTransparent(texels, end - begin)) {
+        BleedChunk(texels, above + begin, centre + begin, below + begin, end - begin);
+      }
+    }
+  }
+
+ private:
+  static constexpr int kChunk = 64;
+
+  // Row y's mask with a zero guard on each side; rows that never count share
+  // a zero row.
+  Texel* Mask(int y) {
+    const int slot = y < 1 || y > height_ - 2 ? 3 : y % 3;
+    return masks_.data() + static_cast<std::size_t>(slot) * stride_ + 1;
+  }
+
+  static bool AnyTransparent(const std::uint8_t* texels, int n) {
+    Texel smallest = ~Texel{0};
+    for (int x = 0; x < n; ++x) smallest = std::min(smallest, LoadTexel(texels + 4 * x));
+    return smallest < kOpaqueFlag;
+  }
+
+  static void BleedChunk(std::uint8_t* texels, const Texel* above, const Texel* centre, const Texel* below,
+                         int n) {
+    // Column sums of the three masks with red and blue (and green and the
+    // count) in 16-bit halves: at most 3 x 255 before the row sums, 9 x 255 after.
+    Texel columnLow[kChunk + 2], columnHigh[kChunk + 2];
+    for (int i = 0; i < n + 2; ++i) {
+      const Texel a = above[i - 1], c = centre[i - 1], b = below[i - 1];
+      columnLow[i] = (a & kRedBlue) + (c & kRedBlue) + (b & kRedBlue);
+      columnHigh[i] = ((a >> 8) & kRedBlue) + ((c >> 8) & kRedBlue) + ((b >> 8) & kRedBlue);
+    }
+    for (int x = 0; x < n; ++x) {
+      const Texel low = columnLow[x] + columnLow[x + 1] + columnLow[x + 2];
+      const Texel high = columnHigh[x] + columnHigh[x + 1] + columnHigh[x + 2];
+      const auto count = static_cast<std::int32_t>(high >> 16);
+      // Truncated means of sums up to 2,040 over 1 … 8: exact in float, and
+      // float division vectorises where integer division does not. No
+      // neighbour: every sum is 0, and so is the colour.
+      const float divisor = static_cast<float>(count + (count == 0));
+      const auto red = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(low & 0xFFFF)) / divisor);
+      const auto blue = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(low >> 16)) / divisor);
+      const auto green =
+          static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(high & 0xFFFF)) / divisor);
+      const Texel bled = static_cast<Texel>(red | green << 8 | blue << 16);
+      const Texel t = LoadTexel(texels + 4 * x);
+      const Texel opaque = Texel{0} - (t >= kOpaqueFlag);  // all ones or all zeros
+      StoreTexel(texels + 4 * x, (t & opaque) | (bled & ~opaque));
+    }
+  }
+
+  int width_, height_, span_, stride_;
+  std::vector<Texel> masks_;  // rows y % 3, then the zero row
+};
+
+}  // namespace
+
+void TexelBuffer::Resize(int w, int h) {
+  width = w;
+  height = h;
+  texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+}
 
 int TextureSide(int n) {
   int side = 2;
@@ -11,46 +137,57 @@ int TextureSide(int n) {
   return side;
 }
 
+void PadFlipAndBleed(const ImageBuffer& image, int x, int y, int width, int height, bool bleed,
+                     TexelBuffer& out) {
+  out.Resize(TextureSide(width), TextureSide(height));
+  const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+  // The columns of the rectangle that lie inside the picture.
+  const int copyBegin = std::clamp(-x, 0, width);
+  const int copyEnd = std::clamp(image.width - x, copyBegin, width);
+  auto copyRow = [&](int row) {
+    std::uint8_t* to = out.At(0, row);
+    const int sourceY = y + height - 1 - row;
+    if (row >= height || sourceY < 0 || sourceY >= image.height || copyBegin == copyEnd) {
+      std::memset(to, 0, rowBytes);
+      return;
+    }
+    std::memset(to, 0, static_cast<std::size_t>(copyBegin) * 4);
+    std::memcpy(to + static_cast<std::size_t>(copyBegin) * 4, image.Pixel(x + copyBegin, sourceY),
+                static_cast<std::size_t>(copyEnd - copyBegin) * 4);
+    std::memset(to + static_cast<std::size_t>(copyEnd) * 4, 0, rowBytes - static_cast<std::size_t>(copyEnd) * 4);
+  };
+  if (!bleed) {
+    for (int row = 0; row < out.height; ++row) copyRow(row);
+    return;
+  }
+  // Texels beyond the rectangle's first padding row and column have no
+  // opaque neighbour: they stay transparent black.
+  RowBleeder bleeder(out.width, out.height, std::min(width + 1, out.width));
+  const int bleedRows = std::min(height + 1, out.height);
+  copyRow(0);
+  bleeder.AddRow(out.At(0, 0), 0);
+  for (int row = 0; row < out.height; ++row) {
+    if (row + 1 < out.height) {
+      copyRow(row + 1);
+      if (row + 1 <= bleedRows) bleeder.AddRow(out.At(0, row + 1), row + 1);
+    }
+    if (row < bleedRows) bleeder.Bleed(out.At(0, row), row);
+  }
+}
+
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height) {
   TexelBuffer out;
-  out.width = TextureSide(width);
-  out.height = TextureSide(height);
-  out.texels.assign(static_cast<std::size_t>(out.width) * out.height * 4, 0);
-  for (int row = 0; row < height; ++row) {
-    int sourceY = y + height - 1 - row;
-    if (sourceY < 0 || sourceY >= image.height) continue;
-    for (int col = 0; col < width; ++col) {
-      int sourceX = x + col;
-      if (sourceX < 0 || sourceX >= image.width) continue;
-      std::memcpy(out.At(col, row), image.Pixel(sourceX, sourceY), 4);
-    }
-  }
+  PadFlipAndBleed(image, x, y, width, height, false, out);
   return out;
 }
 
 void BleedColours(TexelBuffer& buffer) {
-  const int w = buffer.width;
-  const int h = buffer.height;
-  // Decisions look at the original alpha only: texels filled here stay
-  // transparent, so they never feed a later neighbour.
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      std::uint8_t* t = buffer.At(x, y);
-      if (t[3] != 0) continue;
-      int sum[3] = {0, 0, 0};
-      int count = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          int nx = x + dx, ny = y + dy;
-          if ((dx == 0 && dy == 0) || nx <= 0 || ny <= 0 || nx >= w - 1 || ny >= h - 1) continue;
-          const std::uint8_t* n = buffer.At(nx, ny);
-          if (n[3] == 0) continue;
-          for (int c = 0; c < 3; ++c) sum[c] += n[c];
-          ++count;
-        }
-      }
-      for (int c = 0; c < 3; ++c) t[c] = count > 0 ? static_cast<std::uint8_t>(sum[c] / count) : 0;
-    }
+  if (buffer.width <= 0 || buffer.height <= 0) return;
+  RowBleeder bleeder(buffer.width, buffer.height, buffer.width);
+  bleeder.AddRow(buffer.At(0, 0), 0);
+  for (int y = 0; y < buffer.height; ++y) {
+    if (y + 1 < buffer.height) bleeder.AddRow(buffer.At(0, y + 1), y + 1);
+    bleeder.Bleed(buffer.At(0, y), y);
   }
 }
 
@@ -78,50 +215,72 @@ void ConvertToNormalMap(TexelBuffer& buffer) {
   }
 }
 
-void HalveToSquare(TexelBuffer& buffer) {
-  while (buffer.width > buffer.height || buffer.height > buffer.width) {
-    bool wide = buffer.width > buffer.height;
-    TexelBuffer half;
-    half.width = wide ? buffer.width / 2 : buffer.width;
-    half.height = wide ? buffer.height : buffer.height / 2;
-    half.texels.resize(static_cast<std::size_t>(half.width) * half.height * 4);
-    for (int y = 0; y < half.height; ++y) {
-      for (int x = 0; x < half.width; ++x) {
-        const std::uint8_t* a = wide ? buffer.At(2 * x, y) : buffer.At(x, 2 * y);
-        const std::uint8_t* b = wide ? buffer.At(2 * x + 1, y) : buffer.At(x, 2 * y + 1);
-        for (int c = 0; c < 4; ++c) half.At(x, y)[c] = static_cast<std::uint8_t>((a[c] + b[c]) >> 1);
+void HalveLongerSide(const TexelBuffer& level, TexelBuffer& half) {
+  const bool wide = level.width > level.height;
+  half.Resize(wide ? level.width / 2 : level.width, wide ? level.height : level.height / 2);
+  const int w = half.width;
+  for (int y = 0; y < half.height; ++y) {
+    std::uint8_t* to = half.At(0, y);
+    if (wide) {
+      const std::uint8_t* from = level.At(0, y);
+      for (int x = 0; x < w; ++x) {
+        StoreTexel(to + 4 * x, MeanOfTwo(LoadTexel(from + 8 * x), LoadTexel(from + 8 * x + 4)));
+      }
+    } else {
+      const std::uint8_t* first = level.At(0, 2 * y);
+      const std::uint8_t* second = level.At(0, 2 * y + 1);
+      for (int x = 0; x < w; ++x) {
+        StoreTexel(to + 4 * x, MeanOfTwo(LoadTexel(first + 4 * x), LoadTexel(second + 4 * x)));
       }
     }
+  }
+}
+
+void HalveToSquare(TexelBuffer& buffer) {
+  while (buffer.width != buffer.height) {
+    TexelBuffer half;
+    HalveLongerSide(buffer, half);
     buffer = std::move(half);
+  }
+}
+
+void NextMipLevel(const TexelBuffer& level, TexelBuffer& next) {
+  next.Resize(level.width / 2, level.height / 2);
+  const int w = next.width, h = next.height;
+  if (w == 0 || h == 0) return;
+  // Texel (x, y) weighs the block s(2x, 2y) 4, s(2x + 1, 2y) 2,
+  // s(2x + 1, 2y + 1) 2 and s(2x, 2y + 1) 1; the last column and row have
+  // their own weights, the last texel copies s(2x, 2y). Sums of up to 9 x 255
+  // fit 16 bits, where division by a constant vectorises.
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* r0 = level.At(0, 2 * y);
+    const std::uint8_t* r1 = level.At(0, 2 * y + 1);
+    std::uint8_t* to = next.At(0, y);
+    if (y < h - 1) {
+      for (int x = 0; x < 4 * (w - 1); x += 4) {
+        for (int c = 0; c < 4; ++c) {
+          const auto sum = static_cast<std::uint16_t>(4 * r0[2 * x + c] + 2 * r0[2 * x + 4 + c] +
+                                                      2 * r1[2 * x + 4 + c] + r1[2 * x + c]);
+          to[x + c] = static_cast<std::uint8_t>(sum / 9);
+        }
+      }
+      const int x = 4 * (w - 1);
+      for (int c = 0; c < 4; ++c) to[x + c] = static_cast<std::uint8_t>((2 * r0[2 * x + c] + r1[2 * x + c]) / 3);
+    } else {
+      for (int x = 0; x < 4 * (w - 1); x += 4) {
+        for (int c = 0; c < 4; ++c) {
+          to[x + c] = static_cast<std::uint8_t>((2 * r0[2 * x + c] + r0[2 * x + 4 + c]) / 3);
+        }
+      }
+      const int x = 4 * (w - 1);
+      for (int c = 0; c < 4; ++c) to[x + c] = r0[2 * x + c];
+    }
   }
 }
 
 TexelBuffer NextMipLevel(const TexelBuffer& level) {
   TexelBuffer next;
-  next.width = level.width / 2;
-  next.height = level.height / 2;
-  next.texels.resize(static_cast<std::size_t>(next.width) * next.height * 4);
-  for (int y = 0; y < next.height; ++y) {
-    for (int x = 0; x < next.width; ++x) {
-      bool lastColumn = x == next.width - 1;
-      bool lastRow = y == next.height - 1;
-      for (int c = 0; c < 4; ++c) {
-        int s00 = level.At(2 * x, 2 * y)[c];
-        int value;
-        if (!lastColumn && !lastRow) {
-          value = (4 * s00 + 2 * level.At(2 * x + 1, 2 * y)[c] + 2 * level.At(2 * x + 1, 2 * y + 1)[c] +
-                   level.At(2 * x, 2 * y + 1)[c]) / 9;
-        } else if (lastColumn && !lastRow) {
-          value = (2 * s00 + level.At(2 * x, 2 * y + 1)[c]) / 3;
-        } else if (lastRow && !lastColumn) {
-          value = (2 * s00 + level.At(2 * x + 1, 2 * y)[c]) / 3;
-        } else {
-          value = s00;
-        }
-        next.At(x, y)[c] = static_cast<std::uint8_t>(value);
-      }
-    }
-  }
+  NextMipLevel(level, next);
   return next;
 }
 

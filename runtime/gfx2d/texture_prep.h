@@ -20,13 +20,22 @@ struct TexelBuffer {
   const std::uint8_t* At(int x, int y) const {
     return &texels[(static_cast<std::size_t>(y) * width + x) * 4];
   }
+  // Sizes the buffer without clearing it; the storage only ever grows, so a
+  // buffer kept between loads stops allocating.
+  void Resize(int w, int h);
 };
 
 // The smallest power of two that is at least 2 and not below n.
 int TextureSide(int n);
 
-// Copies the rectangle into a zeroed power-of-two buffer, flipped so texture
-// row 0 holds the rectangle's bottom row.
+// Copies the rectangle into `out`, sized to the power-of-two texture, flipped
+// so texture row 0 holds the rectangle's bottom row; the rest is transparent
+// black. With `bleed`, colours are bled (see BleedColours) in the same pass,
+// a few rows behind the copy while those rows are still in the cache.
+void PadFlipAndBleed(const ImageBuffer& image, int x, int y, int width, int height, bool bleed,
+                     TexelBuffer& out);
+
+// PadFlipAndBleed without bleeding, into a new buffer.
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height);
 
 // Gives transparent texels the mean colour of their opaque inner neighbours,
@@ -37,10 +46,14 @@ void BleedColours(TexelBuffer& buffer);
 // normal; alpha is kept.
 void ConvertToNormalMap(TexelBuffer& buffer);
 
+// Halves the longer side of `level` once (pairwise means) into `half`.
+void HalveLongerSide(const TexelBuffer& level, TexelBuffer& half);
+
 // Halves the longer side until the buffer is square (pairwise means).
 void HalveToSquare(TexelBuffer& buffer);
 
-// The next mip level (half of each side) of a square buffer.
+// The next mip level (half of each side) of a square buffer, into `next`.
+void NextMipLevel(const TexelBuffer& level, TexelBuffer& next);
 TexelBuffer NextMipLevel(const TexelBuffer& level);
 
 }  // namespace ravelin

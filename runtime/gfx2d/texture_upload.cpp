@@ -6,13 +6,27 @@
 namespace ravelin {
 
 namespace {
-void UploadMipChain(TexelBuffer buffer) {
-  HalveToSquare(buffer);
-  for (int level = 0;; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, buffer.texels.data());
-    if (buffer.width / 2 == 0 && buffer.height / 2 == 0) break;
-    buffer = NextMipLevel(buffer);
+void UploadLevel(int level, const TexelBuffer& texels) {
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, texels.width, texels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.texels.data());
+}
+
+// Level 0 is the texture halved to a square; each level is made from the one
+// before into the other buffer, so the chain needs no more than two.
+void UploadMipChain(const TexelBuffer& texture, TexelBuffer (&levels)[2]) {
+  const TexelBuffer* level = &texture;
+  int next = 0;
+  while (level->width != level->height) {
+    HalveLongerSide(*level, levels[next]);
+    level = &levels[next];
+    next ^= 1;
+  }
+  for (int index = 0;; ++index) {
+    UploadLevel(index, *level);
+    if (level->width / 2 == 0 && level->height / 2 == 0) break;
+    NextMipLevel(*level, levels[next]);
+    level = &levels[next];
+    next ^= 1;
   }
 }
 
@@ -28,7 +42,7 @@ GLuint FreshTexture(GLuint* name, bool contextAlive) {
 }  // namespace
 
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
-                 const UploadTarget& target, bool contextAlive) {
+                 const UploadTarget& target, bool contextAlive, UploadBuffers& buffers) {
   if (!contextAlive || target.texture == nullptr) return false;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -38,8 +52,8 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
   height = std::min(height, static_cast<int>(maxSize));
   if (width <= 0 || height <= 0) return false;
 
-  TexelBuffer buffer = PadAndFlip(image, x, y, width, height);
-  if (!target.font) BleedColours(buffer);
+  TexelBuffer& buffer = buffers.texture;
+  PadFlipAndBleed(image, x, y, width, height, !target.font, buffer);
   if (target.normalMap) ConvertToNormalMap(buffer);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -50,16 +64,21 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
   GLint filter = target.font ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, buffer.texels.data());
+  UploadLevel(0, buffer);
 
   if (target.mipTexture != nullptr) {
     FreshTexture(target.mipTexture, contextAlive);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    UploadMipChain(std::move(buffer));
+    UploadMipChain(buffer, buffers.levels);
   }
   return true;
+}
+
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive) {
+  UploadBuffers buffers;
+  return UploadImage(image, x, y, width, height, target, contextAlive, buffers);
 }
 
 }  // namespace ravelin
