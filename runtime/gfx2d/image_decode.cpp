@@ -20,4 +20,11 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name,
          DecodeJpeg(bytes, limits, out);
 }
 
+DecodedInto DecodeImage(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
+                        const DecodeLimits& limits, ImageBuffer& out, PictureRows& rows) {
+  if (DecodeBmp(bytes, colourKey, limits, out)) return DecodedInto::kImage;
+  if (DecodePng(bytes, name, colourKey, limits, rows)) return DecodedInto::kRows;
+  return DecodeJpeg(bytes, limits, out) ? DecodedInto::kImage : DecodedInto::kNothing;
+}
+
 }  // namespace ravelin

@@ -43,10 +43,27 @@ void ApplyColourKeyToRow(std::uint8_t* row, int width, std::int32_t colourKey) {
   }
 }
 
+class ImageRows final : public PictureRows {
+ public:
+  explicit ImageRows(ImageBuffer& image) : image_(image) {}
+  void Start(int width, int height) override { image_.Resize(width, height); }
+  std::uint8_t* Row(int y) override { return image_.Pixel(0, y); }
+  void RowDone(int) override {}
+
+ private:
+  ImageBuffer& image_;
+};
+
 }  // namespace
 
 bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
                const DecodeLimits& limits, ImageBuffer& out) {
+  ImageRows rows(out);
+  return DecodePng(bytes, name, colourKey, limits, rows);
+}
+
+bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std::int32_t colourKey,
+               const DecodeLimits& limits, PictureRows& out) {
   if (bytes.size() < 4 || std::memcmp(bytes.data() + 1, "PNG", 3) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   if (png == nullptr) return false;
@@ -74,20 +91,26 @@ bool DecodePng(std::span<const std::uint8_t> bytes, const std::string& name, std
       const int passes = png_set_interlace_handling(png);
       png_read_update_info(png, info);
       if (png_get_rowbytes(png, info) == static_cast<std::size_t>(width) * 4) {
-        out.Resize(static_cast<int>(width), static_cast<int>(height));
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        out.Start(w, h);
         // RGBA pictures carry their own alpha; grey ones take no key.
         const bool keyed = colourType == PNG_COLOR_TYPE_RGB && colourKey != kNoColourKey;
         if (passes == 1) {
-          // Row by row, so the key is applied while the row is in the cache.
-          for (int y = 0; y < out.height; ++y) {
-            png_read_row(png, out.Pixel(0, y), nullptr);
-            if (keyed) ApplyColourKeyToRow(out.Pixel(0, y), out.width, colourKey);
+          // Row by row, so the key and whatever `out` does with a row find it in the cache.
+          for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = out.Row(y);
+            png_read_row(png, row, nullptr);
+            if (keyed) ApplyColourKeyToRow(row, w, colourKey);
+            out.RowDone(y);
           }
         } else {
           rowPointers.resize(height);
-          for (png_uint_32 y = 0; y < height; ++y) rowPointers[y] = out.Pixel(0, static_cast<int>(y));
+          for (int y = 0; y < h; ++y) rowPointers[static_cast<std::size_t>(y)] = out.Row(y);
           png_read_image(png, rowPointers.data());
-          for (int y = 0; keyed && y < out.height; ++y) ApplyColourKeyToRow(out.Pixel(0, y), out.width, colourKey);
+          for (int y = 0; y < h; ++y) {
+            if (keyed) ApplyColourKeyToRow(rowPointers[static_cast<std::size_t>(y)], w, colourKey);
+            out.RowDone(y);
+          }
         }
         ok = true;
       }

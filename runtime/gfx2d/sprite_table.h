@@ -39,20 +39,19 @@ struct UploadTarget {
   bool font = false;  // nearest filtering, no colour bleeding
 };
 
-// The texel buffers an upload works in. A caller that uploads often keeps
-// them, so its loads stop allocating once the largest picture has passed.
-struct UploadBuffers {
-  TexelBuffer texture;    // the padded texture, also mip level 0 when square
-  TexelBuffer levels[2];  // mip levels, each made from the other
-};
-
 // Uploads a rectangle of the picture (width or height 0: to the picture's
 // edge) as a power-of-two texture. False when nothing could be uploaded.
+// `builder` holds the texel buffers; a caller that uploads often keeps one,
+// so its loads stop allocating once the largest picture has passed.
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
-                 const UploadTarget& target, bool contextAlive, UploadBuffers& buffers);
-// The same with buffers of its own.
+                 const UploadTarget& target, bool contextAlive, TextureBuilder& builder);
+// The same with a builder of its own.
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
                  const UploadTarget& target, bool contextAlive);
+// Uploads the texture the builder has made from a picture's rows; the
+// builder must have been configured for the target (bleeding unless a font,
+// a mip chain for a mipmapped copy that is no normal map).
+bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
 
 class SpriteTable {
  public:
@@ -81,7 +80,7 @@ class SpriteTable {
   std::int32_t fontKey = 0;           // colour key of font loads
   bool smoothing = true;              // linear (true) or nearest filtering of draws
   ImageBuffer decodeBuffer;           // reused by every decode
-  UploadBuffers uploadBuffers;        // reused by every load into a slot
+  TextureBuilder textureBuilder;      // reused by every load into a slot
 
  private:
   const bool& contextAlive_;

@@ -30,6 +30,8 @@ inline void StoreTexel(std::uint8_t* p, Texel t) { std::memcpy(p, &t, sizeof t);
 // Per byte, the mean of two texels rounded down: a + b = 2 (a & b) + (a ^ b).
 inline Texel MeanOfTwo(Texel a, Texel b) { return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7F); }
 
+}  // namespace
+
 // Colour bleeding one row at a time. Each row gets a masked copy: an opaque
 // texel on an inner column keeps its colour and gets 1 as alpha, every other
 // texel becomes 0. The new colour of a transparent texel is then the sum of
@@ -41,11 +43,19 @@ class RowBleeder {
  public:
   // `span`: columns 0 … span - 1 may change; all columns from span on have no
   // opaque neighbour.
-  RowBleeder(int width, int height, int span)
-      : width_(width), height_(height), span_(span), stride_(width + 2),
-        masks_(static_cast<std::size_t>(stride_) * 4, 0) {}
+  RowBleeder(int width, int height, int span) { Reset(width, height, span); }
 
-  // Masks row y; rows are added top to bottom, each before the row below it is bled.
+  // For a texture of width x height texels.
+  void Reset(int width, int height, int span) {
+    width_ = width;
+    height_ = height;
+    span_ = span;
+    stride_ = width + 2;
+    masks_.assign(static_cast<std::size_t>(stride_) * 4, 0);
+  }
+
+  // Masks row y; rows are added in order (either way), each before its
+  // neighbours are bled.
   void AddRow(const std::uint8_t* row, int y) {
     if (y < 1 || y > height_ - 2) return;  // never a neighbour
     Texel* mask = Mask(y);
@@ -119,9 +129,40 @@ class RowBleeder {
     }
   }
 
-  int width_, height_, span_, stride_;
+  int width_ = 0, height_ = 0, span_ = 0, stride_ = 0;
   std::vector<Texel> masks_;  // rows y % 3, then the zero row
 };
+
+namespace {
+
+// One row of the next mip level from two rows of a level: texel (x, y)
+// weighs s(2x, 2y) 4, s(2x + 1, 2y) 2, s(2x + 1, 2y + 1) 2 and s(2x, 2y + 1)
+// 1; the last column and the last row have their own weights, and the last
+// texel copies s(2x, 2y). Sums of up to 9 x 255 fit 16 bits, where division
+// by a constant vectorises.
+void NextMipRow(const std::uint8_t* r0, const std::uint8_t* r1, std::uint8_t* to, int w, bool lastRow) {
+  const int end = 4 * (w - 1);
+  if (!lastRow) {
+    for (int x = 0; x < end; x += 4) {
+      for (int c = 0; c < 4; ++c) {
+        const auto sum = static_cast<std::uint16_t>(4 * r0[2 * x + c] + 2 * r0[2 * x + 4 + c] + 2 * r1[2 * x + 4 + c] +
+                                                    r1[2 * x + c]);
+        to[x + c] = static_cast<std::uint8_t>(sum / 9);
+      }
+    }
+    for (int c = 0; c < 4; ++c) to[end + c] = static_cast<std::uint8_t>((2 * r0[2 * end + c] + r1[2 * end + c]) / 3);
+  } else {
+    for (int x = 0; x < end; x += 4) {
+      for (int c = 0; c < 4; ++c) to[x + c] = static_cast<std::uint8_t>((2 * r0[2 * x + c] + r0[2 * x + 4 + c]) / 3);
+    }
+    for (int c = 0; c < 4; ++c) to[end + c] = r0[2 * end + c];
+  }
+}
+
+// `n` texels, each the mean of two neighbours of `from`.
+void HalveRow(const std::uint8_t* from, std::uint8_t* to, int n) {
+  for (int x = 0; x < n; ++x) StoreTexel(to + 4 * x, MeanOfTwo(LoadTexel(from + 8 * x), LoadTexel(from + 8 * x + 4)));
+}
 
 }  // namespace
 
@@ -137,48 +178,122 @@ int TextureSide(int n) {
   return side;
 }
 
-void PadFlipAndBleed(const ImageBuffer& image, int x, int y, int width, int height, bool bleed,
-                     TexelBuffer& out) {
-  out.Resize(TextureSide(width), TextureSide(height));
-  const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
+TextureBuilder::TextureBuilder() : bleeder_(std::make_unique<RowBleeder>(0, 0, 0)) {}
+
+TextureBuilder::~TextureBuilder() = default;
+
+void TextureBuilder::Configure(bool bleed, bool mipChain) {
+  bleed_ = bleed;
+  mipChain_ = mipChain;
+}
+
+const TexelBuffer* TextureBuilder::MipLevelZero() const {
+  if (!chainStarted_) return nullptr;
+  return texture_.width == texture_.height ? &texture_ : &square_;
+}
+
+const TexelBuffer* TextureBuilder::MipLevelOne() const { return chainStarted_ ? &levelOne_ : nullptr; }
+
+void TextureBuilder::Start(int width, int height) {
+  width_ = width;
+  height_ = height;
+  texture_.Resize(TextureSide(width), TextureSide(height));
+  const int tw = texture_.width, th = texture_.height;
+  // A texture higher than wide is halved to a square by pairs of rows, which
+  // the rows arriving one by one do not give: its chain is made afterwards.
+  chainStarted_ = mipChain_ && tw >= th;
+  if (chainStarted_) {
+    if (tw > th) {
+      square_.Resize(th, th);
+      halving_.resize(static_cast<std::size_t>(tw) * 4);  // tw / 2 texels, then tw / 4
+    }
+    levelOne_.Resize(th / 2, th / 2);
+  }
+  for (int row = th - 1; row >= height; --row) std::memset(texture_.At(0, row), 0, static_cast<std::size_t>(tw) * 4);
+  // Bleeding reaches one row and one column past the picture; the padding
+  // beyond has no opaque neighbour and stays transparent black.
+  int firstChanging = height;
+  if (bleed_) {
+    bleeder_->Reset(tw, th, std::min(width + 1, tw));
+    firstChanging = std::min(height + 1, th);
+    for (int row = firstChanging; row >= height; --row) {
+      if (row < th) bleeder_->AddRow(texture_.At(0, row), row);
+    }
+  }
+  for (int row = th - 1; row >= firstChanging; --row) Complete(row);
+}
+
+std::uint8_t* TextureBuilder::Row(int y) {
+  std::uint8_t* row = texture_.At(0, height_ - 1 - y);
+  std::memset(row + static_cast<std::size_t>(width_) * 4, 0, static_cast<std::size_t>(texture_.width - width_) * 4);
+  return row;
+}
+
+void TextureBuilder::RowDone(int y) {
+  const int row = height_ - 1 - y;
+  if (!bleed_) {
+    Complete(row);
+    return;
+  }
+  bleeder_->AddRow(texture_.At(0, row), row);
+  // The texture row above now has all its neighbours.
+  if (row + 1 < texture_.height && row + 1 <= height_) {
+    bleeder_->Bleed(texture_.At(0, row + 1), row + 1);
+    Complete(row + 1);
+  }
+  if (row == 0) {
+    bleeder_->Bleed(texture_.At(0, 0), 0);
+    Complete(0);
+  }
+}
+
+void TextureBuilder::Complete(int row) {
+  if (!chainStarted_) return;
+  const int tw = texture_.width, th = texture_.height;
+  if (tw > th) {
+    // Halve the row's width until it is the square's side.
+    const std::uint8_t* from = texture_.At(0, row);
+    std::uint8_t* scratch[2] = {halving_.data(), halving_.data() + static_cast<std::size_t>(tw) * 2};
+    int n = tw / 2;
+    for (int step = 0; n > th; ++step, n /= 2) {
+      HalveRow(from, scratch[step % 2], n);
+      from = scratch[step % 2];
+    }
+    HalveRow(from, square_.At(0, row), th);
+  }
+  if (row % 2 == 0) {
+    const TexelBuffer& zero = *MipLevelZero();
+    const int half = row / 2;
+    NextMipRow(zero.At(0, row), zero.At(0, row + 1), levelOne_.At(0, half), levelOne_.width,
+               half == levelOne_.height - 1);
+  }
+}
+
+void TextureBuilder::FromImage(const ImageBuffer& image, int x, int y, int width, int height) {
+  Start(width, height);
   // The columns of the rectangle that lie inside the picture.
   const int copyBegin = std::clamp(-x, 0, width);
   const int copyEnd = std::clamp(image.width - x, copyBegin, width);
-  auto copyRow = [&](int row) {
-    std::uint8_t* to = out.At(0, row);
-    const int sourceY = y + height - 1 - row;
-    if (row >= height || sourceY < 0 || sourceY >= image.height || copyBegin == copyEnd) {
-      std::memset(to, 0, rowBytes);
-      return;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* to = Row(row);
+    const int sourceY = y + row;
+    if (sourceY < 0 || sourceY >= image.height || copyBegin == copyEnd) {
+      std::memset(to, 0, static_cast<std::size_t>(width) * 4);
+    } else {
+      std::memset(to, 0, static_cast<std::size_t>(copyBegin) * 4);
+      std::memcpy(to + static_cast<std::size_t>(copyBegin) * 4, image.Pixel(x + copyBegin, sourceY),
+                  static_cast<std::size_t>(copyEnd - copyBegin) * 4);
+      std::memset(to + static_cast<std::size_t>(copyEnd) * 4, 0, static_cast<std::size_t>(width - copyEnd) * 4);
     }
-    std::memset(to, 0, static_cast<std::size_t>(copyBegin) * 4);
-    std::memcpy(to + static_cast<std::size_t>(copyBegin) * 4, image.Pixel(x + copyBegin, sourceY),
-                static_cast<std::size_t>(copyEnd - copyBegin) * 4);
-    std::memset(to + static_cast<std::size_t>(copyEnd) * 4, 0, rowBytes - static_cast<std::size_t>(copyEnd) * 4);
-  };
-  if (!bleed) {
-    for (int row = 0; row < out.height; ++row) copyRow(row);
-    return;
-  }
-  // Texels beyond the rectangle's first padding row and column have no
-  // opaque neighbour: they stay transparent black.
-  RowBleeder bleeder(out.width, out.height, std::min(width + 1, out.width));
-  const int bleedRows = std::min(height + 1, out.height);
-  copyRow(0);
-  bleeder.AddRow(out.At(0, 0), 0);
-  for (int row = 0; row < out.height; ++row) {
-    if (row + 1 < out.height) {
-      copyRow(row + 1);
-      if (row + 1 <= bleedRows) bleeder.AddRow(out.At(0, row + 1), row + 1);
-    }
-    if (row < bleedRows) bleeder.Bleed(out.At(0, row), row);
+    RowDone(row);
   }
 }
 
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height) {
-  TexelBuffer out;
-  PadFlipAndBleed(image, x, y, width, height, false, out);
-  return out;
+  TextureBuilder builder;
+  builder.Configure(false, false);
+  builder.FromImage(image, x, y, width, height);
+  return std::move(builder.texture());
 }
 
 void BleedColours(TexelBuffer& buffer) {
@@ -222,10 +337,7 @@ void HalveLongerSide(const TexelBuffer& level, TexelBuffer& half) {
   for (int y = 0; y < half.height; ++y) {
     std::uint8_t* to = half.At(0, y);
     if (wide) {
-      const std::uint8_t* from = level.At(0, y);
-      for (int x = 0; x < w; ++x) {
-        StoreTexel(to + 4 * x, MeanOfTwo(LoadTexel(from + 8 * x), LoadTexel(from + 8 * x + 4)));
-      }
+      HalveRow(level.At(0, y), to, w);
     } else {
       const std::uint8_t* first = level.At(0, 2 * y);
       const std::uint8_t* second = level.At(0, 2 * y + 1);
@@ -246,35 +358,9 @@ void HalveToSquare(TexelBuffer& buffer) {
 
 void NextMipLevel(const TexelBuffer& level, TexelBuffer& next) {
   next.Resize(level.width / 2, level.height / 2);
-  const int w = next.width, h = next.height;
-  if (w == 0 || h == 0) return;
-  // Texel (x, y) weighs the block s(2x, 2y) 4, s(2x + 1, 2y) 2,
-  // s(2x + 1, 2y + 1) 2 and s(2x, 2y + 1) 1; the last column and row have
-  // their own weights, the last texel copies s(2x, 2y). Sums of up to 9 x 255
-  // fit 16 bits, where division by a constant vectorises.
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* r0 = level.At(0, 2 * y);
-    const std::uint8_t* r1 = level.At(0, 2 * y + 1);
-    std::uint8_t* to = next.At(0, y);
-    if (y < h - 1) {
-      for (int x = 0; x < 4 * (w - 1); x += 4) {
-        for (int c = 0; c < 4; ++c) {
-          const auto sum = static_cast<std::uint16_t>(4 * r0[2 * x + c] + 2 * r0[2 * x + 4 + c] +
-                                                      2 * r1[2 * x + 4 + c] + r1[2 * x + c]);
-          to[x + c] = static_cast<std::uint8_t>(sum / 9);
-        }
-      }
-      const int x = 4 * (w - 1);
-      for (int c = 0; c < 4; ++c) to[x + c] = static_cast<std::uint8_t>((2 * r0[2 * x + c] + r1[2 * x + c]) / 3);
-    } else {
-      for (int x = 0; x < 4 * (w - 1); x += 4) {
-        for (int c = 0; c < 4; ++c) {
-          to[x + c] = static_cast<std::uint8_t>((2 * r0[2 * x + c] + r0[2 * x + 4 + c]) / 3);
-        }
-      }
-      const int x = 4 * (w - 1);
-      for (int c = 0; c < 4; ++c) to[x + c] = r0[2 * x + c];
-    }
+  if (next.width == 0) return;
+  for (int y = 0; y < next.height; ++y) {
+    NextMipRow(level.At(0, 2 * y), level.At(0, 2 * y + 1), next.At(0, y), next.width, y == next.height - 1);
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gfx2d/image_buffer.h"
@@ -28,14 +29,51 @@ struct TexelBuffer {
 // The smallest power of two that is at least 2 and not below n.
 int TextureSide(int n);
 
-// Copies the rectangle into `out`, sized to the power-of-two texture, flipped
-// so texture row 0 holds the rectangle's bottom row; the rest is transparent
-// black. With `bleed`, colours are bled (see BleedColours) in the same pass,
-// a few rows behind the copy while those rows are still in the cache.
-void PadFlipAndBleed(const ImageBuffer& image, int x, int y, int width, int height, bool bleed,
-                     TexelBuffer& out);
+class RowBleeder;
 
-// PadFlipAndBleed without bleeding, into a new buffer.
+// Builds a texture from picture rows as they arrive, top row first: each row
+// is written at its flipped place in the padded power-of-two buffer (texture
+// row 0 holds the picture's bottom row, the rest is transparent black), its
+// colours are bled (see BleedColours) as soon as the row next to it is in,
+// and, for a texture at least as wide as high, the mip chain's square level 0
+// and level 1 follow a row or two behind, while the rows are still in the
+// cache. The buffers are kept between pictures.
+class TextureBuilder final : public PictureRows {
+ public:
+  TextureBuilder();
+  ~TextureBuilder() override;
+
+  // For the pictures that follow: bleed colours, and start the mip chain.
+  void Configure(bool bleed, bool mipChain);
+  void Start(int width, int height) override;
+  std::uint8_t* Row(int y) override;
+  void RowDone(int y) override;
+  // Builds from a rectangle of a picture, clipped to the picture.
+  void FromImage(const ImageBuffer& image, int x, int y, int width, int height);
+
+  TexelBuffer& texture() { return texture_; }
+  // The mip chain's level 0 (the texture halved to a square) and level 1,
+  // when they were made with the rows; null otherwise.
+  const TexelBuffer* MipLevelZero() const;
+  const TexelBuffer* MipLevelOne() const;
+  int pictureWidth() const { return width_; }
+  int pictureHeight() const { return height_; }
+  // Two spare buffers for the mip levels that follow.
+  TexelBuffer& spare(int i) { return spares_[i]; }
+
+ private:
+  void Complete(int row);  // texture row `row` holds its final texels
+
+  bool bleed_ = true, mipChain_ = false;
+  bool chainStarted_ = false;  // level 0 and 1 made from the rows
+  int width_ = 0, height_ = 0;
+  int firstPending_ = 0;  // texture rows above this one are complete
+  TexelBuffer texture_, square_, levelOne_, spares_[2];
+  std::vector<std::uint8_t> halving_;  // rows of a wide texture between halvings
+  std::unique_ptr<RowBleeder> bleeder_;
+};
+
+// The texture of a rectangle of the picture without bleeding, in a new buffer.
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height);
 
 // Gives transparent texels the mean colour of their opaque inner neighbours,

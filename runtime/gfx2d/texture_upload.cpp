@@ -11,21 +11,30 @@ void UploadLevel(int level, const TexelBuffer& texels) {
                texels.texels.data());
 }
 
-// Level 0 is the texture halved to a square; each level is made from the one
-// before into the other buffer, so the chain needs no more than two.
-void UploadMipChain(const TexelBuffer& texture, TexelBuffer (&levels)[2]) {
-  const TexelBuffer* level = &texture;
+// Level 0 is the texture halved to a square, each level after it half the
+// one before. The builder may have made levels 0 and 1 with the rows; the
+// rest alternate between its two spare buffers.
+void UploadMipChain(TextureBuilder& builder) {
+  TexelBuffer* spares[2] = {&builder.spare(0), &builder.spare(1)};
   int next = 0;
-  while (level->width != level->height) {
-    HalveLongerSide(*level, levels[next]);
-    level = &levels[next];
-    next ^= 1;
+  const TexelBuffer* level = builder.MipLevelZero();
+  int index = 0;
+  if (level != nullptr) {
+    UploadLevel(index++, *level);
+    level = builder.MipLevelOne();
+  } else {
+    level = &builder.texture();
+    while (level->width != level->height) {
+      HalveLongerSide(*level, *spares[next]);
+      level = spares[next];
+      next ^= 1;
+    }
   }
-  for (int index = 0;; ++index) {
+  for (;; ++index) {
     UploadLevel(index, *level);
     if (level->width / 2 == 0 && level->height / 2 == 0) break;
-    NextMipLevel(*level, levels[next]);
-    level = &levels[next];
+    NextMipLevel(*level, *spares[next]);
+    level = spares[next];
     next ^= 1;
   }
 }
@@ -41,20 +50,10 @@ GLuint FreshTexture(GLuint* name, bool contextAlive) {
 }
 }  // namespace
 
-bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
-                 const UploadTarget& target, bool contextAlive, UploadBuffers& buffers) {
+bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive) {
   if (!contextAlive || target.texture == nullptr) return false;
-  GLint maxSize = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-  if (width == 0) width = image.width - x;
-  if (height == 0) height = image.height - y;
-  width = std::min(width, static_cast<int>(maxSize));
-  height = std::min(height, static_cast<int>(maxSize));
-  if (width <= 0 || height <= 0) return false;
-
-  TexelBuffer& buffer = buffers.texture;
-  PadFlipAndBleed(image, x, y, width, height, !target.font, buffer);
-  if (target.normalMap) ConvertToNormalMap(buffer);
+  TexelBuffer& texture = builder.texture();
+  if (target.normalMap) ConvertToNormalMap(texture);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -64,21 +63,39 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
   GLint filter = target.font ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  UploadLevel(0, buffer);
+  UploadLevel(0, texture);
 
   if (target.mipTexture != nullptr) {
     FreshTexture(target.mipTexture, contextAlive);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    UploadMipChain(buffer, buffers.levels);
+    UploadMipChain(builder);
   }
   return true;
 }
 
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive, TextureBuilder& builder) {
+  if (!contextAlive || target.texture == nullptr) return false;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (width == 0) width = image.width - x;
+  if (height == 0) height = image.height - y;
+  width = std::min(width, static_cast<int>(maxSize));
+  height = std::min(height, static_cast<int>(maxSize));
+  if (width <= 0 || height <= 0) return false;
+
+  // The normal map is made from the whole bled texture, so its chain cannot
+  // start with the rows.
+  builder.Configure(!target.font, target.mipTexture != nullptr && !target.normalMap);
+  builder.FromImage(image, x, y, width, height);
+  return UploadBuiltTexture(builder, target, contextAlive);
+}
+
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
                  const UploadTarget& target, bool contextAlive) {
-  UploadBuffers buffers;
-  return UploadImage(image, x, y, width, height, target, contextAlive, buffers);
+  TextureBuilder builder;
+  return UploadImage(image, x, y, width, height, target, contextAlive, builder);
 }
 
 }  // namespace ravelin
