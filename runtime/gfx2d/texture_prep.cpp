@@ -30,108 +30,70 @@ inline void StoreTexel(std::uint8_t* p, Texel t) { std::memcpy(p, &t, sizeof t);
 // Per byte, the mean of two texels rounded down: a + b = 2 (a & b) + (a ^ b).
 inline Texel MeanOfTwo(Texel a, Texel b) { return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7F); }
 
+constexpr int kBleedChunk = 64;
+
+// Whether any of n texels is transparent.
+bool AnyTransparent(const std::uint8_t* texels, int n) {
+  Texel smallest = ~Texel{0};
+  for (int x = 0; x < n; ++x) smallest = std::min(smallest, LoadTexel(texels + 4 * x));
+  return smallest < kOpaqueFlag;
+}
+
+// Adds one neighbour row to the column sums of a chunk: an opaque texel
+// counts with its colour and 1 as alpha, a transparent one with 0. Red and
+// blue (and green and the count) sit in 16-bit halves, at most 3 x 255 each.
+void AddNeighbourRow(const std::uint8_t* texels, int n, Texel* low, Texel* high) {
+  for (int i = 0; i < n; ++i) {
+    const Texel t = LoadTexel(texels + 4 * i);
+    const Texel counted = t >= kOpaqueFlag ? (t & 0x00FFFFFF) | kOpaqueFlag : 0;
+    low[i] += counted & kRedBlue;
+    high[i] += (counted >> 8) & kRedBlue;
+  }
+}
+
+// Bleeds texels begin … begin + n - 1 of row y. Only inner rows and columns
+// count as neighbours; the texel's own column sum includes itself, which is
+// 0 wherever a colour is written.
+void BleedChunk(TexelBuffer& buffer, int y, int begin, int n) {
+  Texel low[kBleedChunk + 2] = {}, high[kBleedChunk + 2] = {};  // index i: column begin + i - 1
+  const int first = std::max(0, 2 - begin);                        // column 1
+  const int end = std::min(n + 2, buffer.width - begin);           // past column width - 2
+  for (int row = std::max(y - 1, 1); row <= std::min(y + 1, buffer.height - 2); ++row) {
+    if (first < end) AddNeighbourRow(buffer.At(begin + first - 1, row), end - first, low + first, high + first);
+  }
+  std::uint8_t* texels = buffer.At(begin, y);
+  for (int x = 0; x < n; ++x) {
+    const Texel sumLow = low[x] + low[x + 1] + low[x + 2];
+    const Texel sumHigh = high[x] + high[x + 1] + high[x + 2];
+    const auto count = static_cast<std::int32_t>(sumHigh >> 16);
+    // Truncated means of sums up to 2,040 over 1 … 8: exact in float, and
+    // float division vectorises where integer division does not. No
+    // neighbour: every sum is 0, and so is the colour.
+    const float divisor = static_cast<float>(count + (count == 0));
+    const auto red = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumLow & 0xFFFF)) / divisor);
+    const auto blue = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumLow >> 16)) / divisor);
+    const auto green =
+        static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumHigh & 0xFFFF)) / divisor);
+    const Texel bled = static_cast<Texel>(red | green << 8 | blue << 16);
+    const Texel t = LoadTexel(texels + 4 * x);
+    const Texel opaque = Texel{0} - (t >= kOpaqueFlag);  // all ones or all zeros
+    StoreTexel(texels + 4 * x, (t & opaque) | (bled & ~opaque));
+  }
+}
+
+// Colour bleeding of columns 0 … span - 1 of row y. It needs the original
+// alpha of rows y - 1 … y + 1 and the colours of their opaque texels, which
+// bleeding never changes, so rows can be bled in place in any order once
+// their neighbours are written. Most chunks of a picture are opaque: one
+// test skips them.
+void BleedRow(TexelBuffer& buffer, int y, int span) {
+  for (int begin = 0; begin < span; begin += kBleedChunk) {
+    const int n = std::min(kBleedChunk, span - begin);
+    if (AnyTransparent(buffer.At(begin, y), n)) BleedChunk(buffer, y, begin, n);
+  }
+}
+
 }  // namespace
-
-// Colour bleeding one row at a time. Each row gets a masked copy: an opaque
-// texel on an inner column keeps its colour and gets 1 as alpha, every other
-// texel becomes 0. The new colour of a transparent texel is then the sum of
-// the 3 x 3 masked block around it (its own masked value is 0) divided by the
-// count in the alpha byte. Masks are made before a row is bled and texels
-// filled here stay transparent, so the original alpha alone decides, and a
-// row can be bled in place once the row above it has been added.
-class RowBleeder {
- public:
-  // `span`: columns 0 … span - 1 may change; all columns from span on have no
-  // opaque neighbour.
-  RowBleeder(int width, int height, int span) { Reset(width, height, span); }
-
-  // For a texture of width x height texels.
-  void Reset(int width, int height, int span) {
-    width_ = width;
-    height_ = height;
-    span_ = span;
-    stride_ = width + 2;
-    masks_.assign(static_cast<std::size_t>(stride_) * 4, 0);
-  }
-
-  // Masks row y; rows are added in order (either way), each before its
-  // neighbours are bled.
-  void AddRow(const std::uint8_t* row, int y) {
-    if (y < 1 || y > height_ - 2) return;  // never a neighbour
-    Texel* mask = Mask(y);
-    const int columns = std::min(span_ + 1, width_);
-    for (int x = 0; x < columns; ++x) {
-      const Texel t = LoadTexel(row + 4 * static_cast<std::size_t>(x));
-      mask[x] = t >= kOpaqueFlag ? (t & 0x00FFFFFF) | kOpaqueFlag : 0;
-    }
-    mask[columns] = 0;  // read by the last column of the span
-    mask[0] = 0;        // the outer columns never count
-    mask[width_ - 1] = 0;
-  }
-
-  // Bleeds row y; rows y - 1 … y + 1 must have been added.
-  void Bleed(std::uint8_t* row, int y) {
-    const Texel* above = Mask(y - 1);
-    const Texel* centre = Mask(y);
-    const Texel* below = Mask(y + 1);
-    for (int begin = 0; begin < span_; begin += kChunk) {
-      const int end = std::min(begin + kChunk, span_);
-      std::uint8_t* texels = row + 4 * static_cast<std::size_t>(begin);
-      // Most chunks of a picture are opaque; one test skips them.
-      if (AnyTransparent(texels, end - begin)) {
-        BleedChunk(texels, above + begin, centre + begin, below + begin, end - begin);
-      }
-    }
-  }
-
- private:
-  static constexpr int kChunk = 64;
-
-  // Row y's mask with a zero guard on each side; rows that never count share
-  // a zero row.
-  Texel* Mask(int y) {
-    const int slot = y < 1 || y > height_ - 2 ? 3 : y % 3;
-    return masks_.data() + static_cast<std::size_t>(slot) * stride_ + 1;
-  }
-
-  static bool AnyTransparent(const std::uint8_t* texels, int n) {
-    Texel smallest = ~Texel{0};
-    for (int x = 0; x < n; ++x) smallest = std::min(smallest, LoadTexel(texels + 4 * x));
-    return smallest < kOpaqueFlag;
-  }
-
-  static void BleedChunk(std::uint8_t* texels, const Texel* above, const Texel* centre, const Texel* below,
-                         int n) {
-    // Column sums of the three masks with red and blue (and green and the
-    // count) in 16-bit halves: at most 3 x 255 before the row sums, 9 x 255 after.
-    Texel columnLow[kChunk + 2], columnHigh[kChunk + 2];
-    for (int i = 0; i < n + 2; ++i) {
-      const Texel a = above[i - 1], c = centre[i - 1], b = below[i - 1];
-      columnLow[i] = (a & kRedBlue) + (c & kRedBlue) + (b & kRedBlue);
-      columnHigh[i] = ((a >> 8) & kRedBlue) + ((c >> 8) & kRedBlue) + ((b >> 8) & kRedBlue);
-    }
-    for (int x = 0; x < n; ++x) {
-      const Texel low = columnLow[x] + columnLow[x + 1] + columnLow[x + 2];
-      const Texel high = columnHigh[x] + columnHigh[x + 1] + columnHigh[x + 2];
-      const auto count = static_cast<std::int32_t>(high >> 16);
-      // Truncated means of sums up to 2,040 over 1 … 8: exact in float, and
-      // float division vectorises where integer division does not. No
-      // neighbour: every sum is 0, and so is the colour.
-      const float divisor = static_cast<float>(count + (count == 0));
-      const auto red = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(low & 0xFFFF)) / divisor);
-      const auto blue = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(low >> 16)) / divisor);
-      const auto green =
-          static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(high & 0xFFFF)) / divisor);
-      const Texel bled = static_cast<Texel>(red | green << 8 | blue << 16);
-      const Texel t = LoadTexel(texels + 4 * x);
-      const Texel opaque = Texel{0} - (t >= kOpaqueFlag);  // all ones or all zeros
-      StoreTexel(texels + 4 * x, (t & opaque) | (bled & ~opaque));
-    }
-  }
-
-  int width_ = 0, height_ = 0, span_ = 0, stride_ = 0;
-  std::vector<Texel> masks_;  // rows y % 3, then the zero row
-};
 
 namespace {
 
@@ -178,10 +140,6 @@ int TextureSide(int n) {
   return side;
 }
 
-TextureBuilder::TextureBuilder() : bleeder_(std::make_unique<RowBleeder>(0, 0, 0)) {}
-
-TextureBuilder::~TextureBuilder() = default;
-
 void TextureBuilder::Configure(bool bleed, bool mipChain) {
   bleed_ = bleed;
   mipChain_ = mipChain;
@@ -212,14 +170,7 @@ void TextureBuilder::Start(int width, int height) {
   for (int row = th - 1; row >= height; --row) std::memset(texture_.At(0, row), 0, static_cast<std::size_t>(tw) * 4);
   // Bleeding reaches one row and one column past the picture; the padding
   // beyond has no opaque neighbour and stays transparent black.
-  int firstChanging = height;
-  if (bleed_) {
-    bleeder_->Reset(tw, th, std::min(width + 1, tw));
-    firstChanging = std::min(height + 1, th);
-    for (int row = firstChanging; row >= height; --row) {
-      if (row < th) bleeder_->AddRow(texture_.At(0, row), row);
-    }
-  }
+  const int firstChanging = bleed_ ? std::min(height + 1, th) : height;
   for (int row = th - 1; row >= firstChanging; --row) Complete(row);
 }
 
@@ -235,14 +186,14 @@ void TextureBuilder::RowDone(int y) {
     Complete(row);
     return;
   }
-  bleeder_->AddRow(texture_.At(0, row), row);
   // The texture row above now has all its neighbours.
+  const int span = std::min(width_ + 1, texture_.width);
   if (row + 1 < texture_.height && row + 1 <= height_) {
-    bleeder_->Bleed(texture_.At(0, row + 1), row + 1);
+    BleedRow(texture_, row + 1, span);
     Complete(row + 1);
   }
   if (row == 0) {
-    bleeder_->Bleed(texture_.At(0, 0), 0);
+    BleedRow(texture_, 0, span);
     Complete(0);
   }
 }
@@ -297,13 +248,7 @@ TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int he
 }
 
 void BleedColours(TexelBuffer& buffer) {
-  if (buffer.width <= 0 || buffer.height <= 0) return;
-  RowBleeder bleeder(buffer.width, buffer.height, buffer.width);
-  bleeder.AddRow(buffer.At(0, 0), 0);
-  for (int y = 0; y < buffer.height; ++y) {
-    if (y + 1 < buffer.height) bleeder.AddRow(buffer.At(0, y + 1), y + 1);
-    bleeder.Bleed(buffer.At(0, y), y);
-  }
+  for (int y = 0; y < buffer.height; ++y) BleedRow(buffer, y, buffer.width);
 }
 
 void ConvertToNormalMap(TexelBuffer& buffer) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "gfx2d/image_buffer.h"
@@ -29,8 +28,6 @@ struct TexelBuffer {
 // The smallest power of two that is at least 2 and not below n.
 int TextureSide(int n);
 
-class RowBleeder;
-
 // Builds a texture from picture rows as they arrive, top row first: each row
 // is written at its flipped place in the padded power-of-two buffer (texture
 // row 0 holds the picture's bottom row, the rest is transparent black), its
@@ -40,8 +37,6 @@ class RowBleeder;
 // cache. The buffers are kept between pictures.
 class TextureBuilder final : public PictureRows {
  public:
-  TextureBuilder();
-  ~TextureBuilder() override;
 
   // For the pictures that follow: bleed colours, and start the mip chain.
   void Configure(bool bleed, bool mipChain);
@@ -70,7 +65,6 @@ class TextureBuilder final : public PictureRows {
   int firstPending_ = 0;  // texture rows above this one are complete
   TexelBuffer texture_, square_, levelOne_, spares_[2];
   std::vector<std::uint8_t> halving_;  // rows of a wide texture between halvings
-  std::unique_ptr<RowBleeder> bleeder_;
 };
 
 // The texture of a rectangle of the picture without bleeding, in a new buffer.
