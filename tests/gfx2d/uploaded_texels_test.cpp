@@ -130,6 +130,10 @@ TEST_F(UploadedTexels, EveryLoadPathKeepsItsTexels) {
       {"normal-map-holes", 50, 70, 4, Holes, Load::kNormalMap, 0x94192c98253c6c82, 0x4f6c9477a302b7b1},
       {"font-keyed", 128, 128, 3, Keyed, Load::kFont, 0x4642d820dd111ac8, 0},
       {"font-rgba", 256, 96, 4, Holes, Load::kFont, 0xe65cb8467ca52372, 0},
+      {"rgba-holes-very-wide", 300, 20, 4, Holes, Load::kSprite, 0x74187b952f2cdae3, 0xbe82e278195c891e},
+      {"rgb-keyed-very-wide", 130, 9, 3, Keyed, Load::kSprite, 0x6c9f0bb506158bd2, 0xa6fa418f88baeb76},
+      {"rgba-holes-one-row", 77, 1, 4, Holes, Load::kSprite, 0x0a24df1f4b28e7d6, 0xb10f822f24a0c712},
+      {"rgba-holes-one-column", 1, 77, 4, Holes, Load::kSprite, 0x7fba40c53178e35e, 0xca5d7879faf8a4d2},
   };
   for (const Case& c : cases) {
     const std::string path = Png(std::string(c.name) + ".png", c.width, c.height, c.channels, c.pixel);
@@ -145,6 +149,28 @@ TEST_F(UploadedTexels, EveryLoadPathKeepsItsTexels) {
     EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(c.plain)) << c.name << ": plain texture";
     const std::uint64_t mip = r.mipTexture != 0 ? TextureHash(r.mipTexture) : 0;
     EXPECT_EQ(Hex(mip), Hex(c.mip)) << c.name << ": mipmapped copy";
+  }
+}
+
+// Interlaced pictures arrive all at once rather than row by row.
+TEST_F(UploadedTexels, InterlacedPicturesKeepTheirTexels) {
+  struct Case {
+    const char* file;
+    std::uint64_t plain, mip;
+  };
+  const Case cases[] = {
+      {"pngsuite/basi2c08.png", 0xe77edbf7062569c5, 0x1b5320bdcc47ed4d},
+      {"pngsuite/basn2c08.png", 0xe77edbf7062569c5, 0x1b5320bdcc47ed4d},
+      {"pngsuite/basi6a08.png", 0x2a6937189aa7f09a, 0x81d37348ca382d7c},
+      {"pngsuite/basn6a08.png", 0x2a6937189aa7f09a, 0x81d37348ca382d7c},
+      {"pngsuite/basi0g08.png", 0xa9531128dee672ad, 0x6d44862ef3c246ec},
+  };
+  for (const Case& c : cases) {
+    SPRITE_LOAD(ravelin::testing::TestData(c.file).c_str(), 3);
+    ASSERT_EQ(ravelin::Errors().errorCode, 0) << c.file;
+    const ravelin::SpriteRecord& r = *Sprites().Record(3);
+    EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(c.plain)) << c.file << ": plain texture";
+    EXPECT_EQ(Hex(TextureHash(r.mipTexture)), Hex(c.mip)) << c.file << ": mipmapped copy";
   }
 }
 
