@@ -66,14 +66,16 @@ void BleedChunk(TexelBuffer& buffer, int y, int begin, int n) {
     const Texel sumLow = low[x] + low[x + 1] + low[x + 2];
     const Texel sumHigh = high[x] + high[x + 1] + high[x + 2];
     const auto count = static_cast<std::int32_t>(sumHigh >> 16);
-    // Truncated means of sums up to 2,040 over 1 … 8: exact in float, and
-    // float division vectorises where integer division does not. No
-    // neighbour: every sum is 0, and so is the colour.
-    const float divisor = static_cast<float>(count + (count == 0));
-    const auto red = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumLow & 0xFFFF)) / divisor);
-    const auto blue = static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumLow >> 16)) / divisor);
-    const auto green =
-        static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(sumHigh & 0xFFFF)) / divisor);
+    // Truncated means of sums up to 2,040 over 1 … 8 through a float
+    // reciprocal: exact for every such sum and count (1/3, 1/5, 1/6 and 1/7
+    // round up, the others are exact), and it vectorises where integer
+    // division does not. No neighbour: every sum is 0, and so is the colour.
+    const float reciprocal = 1.0f / static_cast<float>(count + (count == 0));
+    auto mean = [&](Texel sum) {  // through int32_t, which converts to and from float in one instruction
+      const float exact = static_cast<float>(static_cast<std::int32_t>(sum)) * reciprocal;
+      return static_cast<Texel>(static_cast<std::int32_t>(exact));
+    };
+    const Texel red = mean(sumLow & 0xFFFF), blue = mean(sumLow >> 16), green = mean(sumHigh & 0xFFFF);
     const Texel bled = static_cast<Texel>(red | green << 8 | blue << 16);
     const Texel t = LoadTexel(texels + 4 * x);
     const Texel opaque = Texel{0} - (t >= kOpaqueFlag);  // all ones or all zeros
