@@ -48,13 +48,18 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   if (r == nullptr) return false;
   const bool font = slot >= kFirstFontSlot;
   UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
-  // A PNG's rows go straight into the texture; other pictures through the decode buffer.
-  textureBuilder.Configure(!font, !font && !normalMap);
+  // A PNG's rows go straight into the texture and on to OpenGL in bands (a
+  // normal map needs the whole texture first); other pictures go through the
+  // decode buffer.
+  StreamedUpload streamed(target, contextAlive_);
+  textureBuilder.Configure(!font, !font && !normalMap, normalMap ? nullptr : &streamed);
+  const DecodedInto decoded = DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer, textureBuilder);
+  textureBuilder.Configure(true, false);  // `streamed` ends here
   int width = 0, height = 0;
   bool uploaded = false;
-  switch (DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer, textureBuilder)) {
+  switch (decoded) {
     case DecodedInto::kNothing:
-      return false;
+      break;
     case DecodedInto::kImage:
       width = decodeBuffer.width;
       height = decodeBuffer.height;
@@ -64,7 +69,9 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
     case DecodedInto::kRows:
       width = textureBuilder.pictureWidth();
       height = textureBuilder.pictureHeight();
-      uploaded = width > 0 && height > 0 && UploadBuiltTexture(textureBuilder, target, contextAlive_);
+      uploaded = width > 0 && height > 0 &&
+                 (normalMap ? UploadBuiltTexture(textureBuilder, target, contextAlive_)
+                            : streamed.Finish(textureBuilder));
       break;
   }
   if (!uploaded) {

@@ -53,6 +53,26 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
 // a mip chain for a mipmapped copy that is no normal map).
 bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
 
+// Sends a texture to OpenGL band by band while a builder configured with it
+// makes the texture from a picture's rows (bleeding unless a font, a mip chain
+// for a mipmapped copy; no normal map), then the rest of the mip chain.
+class StreamedUpload final : public TextureBands {
+ public:
+  StreamedUpload(const UploadTarget& target, bool contextAlive) : target_(target), contextAlive_(contextAlive) {}
+  void Begin(int width, int height, bool squareLevel) override;
+  void TextureBand(int first, int count, const std::uint8_t* texels) override;
+  void SquareBand(int first, int count, const std::uint8_t* texels) override;
+  // After the picture's last row: the mip levels that did not come in bands.
+  // False when nothing could be uploaded.
+  bool Finish(TextureBuilder& builder);
+
+ private:
+  UploadTarget target_;
+  bool contextAlive_;
+  bool begun_ = false;
+  int width_ = 0, side_ = 0;
+};
+
 class SpriteTable {
  public:
   explicit SpriteTable(const bool& contextAlive);

@@ -51,17 +51,38 @@ void AddNeighbourRow(const std::uint8_t* texels, int n, Texel* low, Texel* high)
   }
 }
 
-// Bleeds texels begin … begin + n - 1 of row y. Only inner rows and columns
+// A row being bled and the rows whose texels may count as its neighbours:
+// the rows above and below and itself, each null unless an inner row.
+struct BleedRows {
+  std::uint8_t* row;
+  const std::uint8_t* neighbours[3];
+  int width;  // of the texture
+};
+
+template <typename RowAt>
+BleedRows RowsAround(RowAt rowAt, int y, int width, int height) {
+  BleedRows rows{rowAt(y), {nullptr, nullptr, nullptr}, width};
+  for (int i = 0; i < 3; ++i) {
+    const int neighbour = y - 1 + i;
+    if (neighbour >= 1 && neighbour <= height - 2) rows.neighbours[i] = rowAt(neighbour);
+  }
+  return rows;
+}
+
+// Bleeds texels begin … begin + n - 1 of the row. Only inner rows and columns
 // count as neighbours; the texel's own column sum includes itself, which is
 // 0 wherever a colour is written.
-void BleedChunk(TexelBuffer& buffer, int y, int begin, int n) {
+void BleedChunk(const BleedRows& rows, int begin, int n) {
   Texel low[kBleedChunk + 2] = {}, high[kBleedChunk + 2] = {};  // index i: column begin + i - 1
   const int first = std::max(0, 2 - begin);                        // column 1
-  const int end = std::min(n + 2, buffer.width - begin);           // past column width - 2
-  for (int row = std::max(y - 1, 1); row <= std::min(y + 1, buffer.height - 2); ++row) {
-    if (first < end) AddNeighbourRow(buffer.At(begin + first - 1, row), end - first, low + first, high + first);
+  const int end = std::min(n + 2, rows.width - begin);             // past column width - 2
+  for (const std::uint8_t* neighbour : rows.neighbours) {
+    if (neighbour != nullptr && first < end) {
+      AddNeighbourRow(neighbour + 4 * static_cast<std::size_t>(begin + first - 1), end - first, low + first,
+                      high + first);
+    }
   }
-  std::uint8_t* texels = buffer.At(begin, y);
+  std::uint8_t* texels = rows.row + 4 * static_cast<std::size_t>(begin);
   for (int x = 0; x < n; ++x) {
     const Texel sumLow = low[x] + low[x + 1] + low[x + 2];
     const Texel sumHigh = high[x] + high[x + 1] + high[x + 2];
@@ -83,15 +104,15 @@ void BleedChunk(TexelBuffer& buffer, int y, int begin, int n) {
   }
 }
 
-// Colour bleeding of columns 0 … span - 1 of row y. It needs the original
+// Colour bleeding of columns 0 … span - 1 of a row. It needs the original
 // alpha of rows y - 1 … y + 1 and the colours of their opaque texels, which
 // bleeding never changes, so rows can be bled in place in any order once
 // their neighbours are written. Most chunks of a picture are opaque: one
 // test skips them.
-void BleedRow(TexelBuffer& buffer, int y, int span) {
+void BleedRow(const BleedRows& rows, int span) {
   for (int begin = 0; begin < span; begin += kBleedChunk) {
     const int n = std::min(kBleedChunk, span - begin);
-    if (AnyTransparent(buffer.At(begin, y), n)) BleedChunk(buffer, y, begin, n);
+    if (AnyTransparent(rows.row + 4 * static_cast<std::size_t>(begin), n)) BleedChunk(rows, begin, n);
   }
 }
 
@@ -142,26 +163,40 @@ int TextureSide(int n) {
   return side;
 }
 
-void TextureBuilder::Configure(bool bleed, bool mipChain) {
+void TextureBuilder::Configure(bool bleed, bool mipChain, TextureBands* bands) {
   bleed_ = bleed;
   mipChain_ = mipChain;
+  bands_ = bands;
 }
 
 const TexelBuffer* TextureBuilder::MipLevelZero() const {
   if (!chainStarted_) return nullptr;
-  return texture_.width == texture_.height ? &texture_ : &square_;
+  if (textureWidth_ > textureHeight_) return &square_;
+  return ring_ ? nullptr : &texture_;
 }
 
 const TexelBuffer* TextureBuilder::MipLevelOne() const { return chainStarted_ ? &levelOne_ : nullptr; }
 
+std::uint8_t* TextureBuilder::TextureRow(int row) {
+  if (!ring_) return texture_.At(0, row);
+  return ringRows_.data() + static_cast<std::size_t>(row % kRingRows) * static_cast<std::size_t>(textureWidth_) * 4;
+}
+
 void TextureBuilder::Start(int width, int height) {
   width_ = width;
   height_ = height;
-  texture_.Resize(TextureSide(width), TextureSide(height));
-  const int tw = texture_.width, th = texture_.height;
+  const int tw = TextureSide(width), th = TextureSide(height);
+  textureWidth_ = tw;
+  textureHeight_ = th;
   // A texture higher than wide is halved to a square by pairs of rows, which
   // the rows arriving one by one do not give: its chain is made afterwards.
   chainStarted_ = mipChain_ && tw >= th;
+  ring_ = bands_ != nullptr && (chainStarted_ || !mipChain_);
+  if (ring_) {
+    ringRows_.resize(static_cast<std::size_t>(tw) * kRingRows * 4);
+  } else {
+    texture_.Resize(tw, th);
+  }
   if (chainStarted_) {
     if (tw > th) {
       square_.Resize(th, th);
@@ -169,16 +204,19 @@ void TextureBuilder::Start(int width, int height) {
     }
     levelOne_.Resize(th / 2, th / 2);
   }
-  for (int row = th - 1; row >= height; --row) std::memset(texture_.At(0, row), 0, static_cast<std::size_t>(tw) * 4);
+  if (bands_ != nullptr) bands_->Begin(tw, th, chainStarted_);
   // Bleeding reaches one row and one column past the picture; the padding
   // beyond has no opaque neighbour and stays transparent black.
   const int firstChanging = bleed_ ? std::min(height + 1, th) : height;
-  for (int row = th - 1; row >= firstChanging; --row) Complete(row);
+  for (int row = th - 1; row >= height; --row) {
+    std::memset(TextureRow(row), 0, static_cast<std::size_t>(tw) * 4);
+    if (row >= firstChanging) Complete(row);
+  }
 }
 
 std::uint8_t* TextureBuilder::Row(int y) {
-  std::uint8_t* row = texture_.At(0, height_ - 1 - y);
-  std::memset(row + static_cast<std::size_t>(width_) * 4, 0, static_cast<std::size_t>(texture_.width - width_) * 4);
+  std::uint8_t* row = TextureRow(height_ - 1 - y);
+  std::memset(row + static_cast<std::size_t>(width_) * 4, 0, static_cast<std::size_t>(textureWidth_ - width_) * 4);
   return row;
 }
 
@@ -189,36 +227,43 @@ void TextureBuilder::RowDone(int y) {
     return;
   }
   // The texture row above now has all its neighbours.
-  const int span = std::min(width_ + 1, texture_.width);
-  if (row + 1 < texture_.height && row + 1 <= height_) {
-    BleedRow(texture_, row + 1, span);
+  const int span = std::min(width_ + 1, textureWidth_);
+  auto rowAt = [this](int r) { return TextureRow(r); };
+  if (row + 1 < textureHeight_ && row + 1 <= height_) {
+    BleedRow(RowsAround(rowAt, row + 1, textureWidth_, textureHeight_), span);
     Complete(row + 1);
   }
   if (row == 0) {
-    BleedRow(texture_, 0, span);
+    BleedRow(RowsAround(rowAt, 0, textureWidth_, textureHeight_), span);
     Complete(0);
   }
 }
 
 void TextureBuilder::Complete(int row) {
-  if (!chainStarted_) return;
-  const int tw = texture_.width, th = texture_.height;
-  if (tw > th) {
-    // Halve the row's width until it is the square's side.
-    const std::uint8_t* from = texture_.At(0, row);
-    std::uint8_t* scratch[2] = {halving_.data(), halving_.data() + static_cast<std::size_t>(tw) * 2};
-    int n = tw / 2;
-    for (int step = 0; n > th; ++step, n /= 2) {
-      HalveRow(from, scratch[step % 2], n);
-      from = scratch[step % 2];
+  const int tw = textureWidth_, th = textureHeight_;
+  if (chainStarted_) {
+    if (tw > th) {
+      // Halve the row's width until it is the square's side.
+      const std::uint8_t* from = TextureRow(row);
+      std::uint8_t* scratch[2] = {halving_.data(), halving_.data() + static_cast<std::size_t>(tw) * 2};
+      int n = tw / 2;
+      for (int step = 0; n > th; ++step, n /= 2) {
+        HalveRow(from, scratch[step % 2], n);
+        from = scratch[step % 2];
+      }
+      HalveRow(from, square_.At(0, row), th);
     }
-    HalveRow(from, square_.At(0, row), th);
+    if (row % 2 == 0) {
+      auto levelZeroRow = [&](int r) { return tw > th ? square_.At(0, r) : TextureRow(r); };
+      const int half = row / 2;
+      NextMipRow(levelZeroRow(row), levelZeroRow(row + 1), levelOne_.At(0, half), levelOne_.width,
+                 half == levelOne_.height - 1);
+    }
   }
-  if (row % 2 == 0) {
-    const TexelBuffer& zero = *MipLevelZero();
-    const int half = row / 2;
-    NextMipRow(zero.At(0, row), zero.At(0, row + 1), levelOne_.At(0, half), levelOne_.width,
-               half == levelOne_.height - 1);
+  if (bands_ != nullptr && row % kBandRows == 0) {
+    const int count = std::min(kBandRows, th - row);
+    bands_->TextureBand(row, count, TextureRow(row));
+    if (chainStarted_) bands_->SquareBand(row, count, tw > th ? square_.At(0, row) : TextureRow(row));
   }
 }
 
@@ -250,7 +295,8 @@ TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int he
 }
 
 void BleedColours(TexelBuffer& buffer) {
-  for (int y = 0; y < buffer.height; ++y) BleedRow(buffer, y, buffer.width);
+  auto rowAt = [&](int y) { return buffer.At(0, y); };
+  for (int y = 0; y < buffer.height; ++y) BleedRow(RowsAround(rowAt, y, buffer.width, buffer.height), buffer.width);
 }
 
 void ConvertToNormalMap(TexelBuffer& buffer) {

@@ -28,27 +28,48 @@ struct TexelBuffer {
 // The smallest power of two that is at least 2 and not below n.
 int TextureSide(int n);
 
+// Takes a texture's rows as they become final, in bands from the top of the
+// texture (its last rows) down, while they are still in the cache.
+class TextureBands {
+ public:
+  virtual ~TextureBands() = default;
+  // Before the first band: the texture's size, and whether the mip chain's
+  // square level 0 comes in bands too.
+  virtual void Begin(int width, int height, bool squareLevel) = 0;
+  // Rows first … first + count - 1 of the texture (lowest row first).
+  virtual void TextureBand(int first, int count, const std::uint8_t* texels) = 0;
+  // The same rows of the square level 0.
+  virtual void SquareBand(int first, int count, const std::uint8_t* texels) = 0;
+};
+
 // Builds a texture from picture rows as they arrive, top row first: each row
-// is written at its flipped place in the padded power-of-two buffer (texture
+// is written at its flipped place in the padded power-of-two texture (texture
 // row 0 holds the picture's bottom row, the rest is transparent black), its
 // colours are bled (see BleedColours) as soon as the row next to it is in,
 // and, for a texture at least as wide as high, the mip chain's square level 0
 // and level 1 follow a row or two behind, while the rows are still in the
-// cache. The buffers are kept between pictures.
+// cache. With bands, finished rows go out in bands, and when nothing needs
+// the whole texture afterwards it is never held whole: its rows pass through
+// a ring of a few bands. The buffers are kept between pictures.
 class TextureBuilder final : public PictureRows {
  public:
+  static constexpr int kBandRows = 32;
 
-  // For the pictures that follow: bleed colours, and start the mip chain.
-  void Configure(bool bleed, bool mipChain);
+  // For the pictures that follow: bleed colours, start the mip chain, and
+  // hand finished rows to `bands` (null: none; it must outlive the pictures).
+  void Configure(bool bleed, bool mipChain, TextureBands* bands = nullptr);
   void Start(int width, int height) override;
   std::uint8_t* Row(int y) override;
   void RowDone(int y) override;
   // Builds from a rectangle of a picture, clipped to the picture.
   void FromImage(const ImageBuffer& image, int x, int y, int width, int height);
 
+  // The whole texture; valid only when it was not built through the ring.
   TexelBuffer& texture() { return texture_; }
-  // The mip chain's level 0 (the texture halved to a square) and level 1,
-  // when they were made with the rows; null otherwise.
+  bool heldWhole() const { return !ring_; }
+  // The mip chain's level 0 (the texture halved to a square; null when it
+  // went out in bands or was not made with the rows) and level 1 (null when
+  // not made with the rows).
   const TexelBuffer* MipLevelZero() const;
   const TexelBuffer* MipLevelOne() const;
   int pictureWidth() const { return width_; }
@@ -57,13 +78,18 @@ class TextureBuilder final : public PictureRows {
   TexelBuffer& spare(int i) { return spares_[i]; }
 
  private:
+  static constexpr int kRingRows = 2 * kBandRows;  // rows being written, bled and sent
+
+  std::uint8_t* TextureRow(int row);
   void Complete(int row);  // texture row `row` holds its final texels
 
   bool bleed_ = true, mipChain_ = false;
+  TextureBands* bands_ = nullptr;
   bool chainStarted_ = false;  // level 0 and 1 made from the rows
-  int width_ = 0, height_ = 0;
-  int firstPending_ = 0;  // texture rows above this one are complete
+  bool ring_ = false;          // rows pass through ringRows_ instead of texture_
+  int width_ = 0, height_ = 0, textureWidth_ = 0, textureHeight_ = 0;
   TexelBuffer texture_, square_, levelOne_, spares_[2];
+  std::vector<std::uint8_t> ringRows_;
   std::vector<std::uint8_t> halving_;  // rows of a wide texture between halvings
 };
 

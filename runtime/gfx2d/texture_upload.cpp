@@ -11,17 +11,26 @@ void UploadLevel(int level, const TexelBuffer& texels) {
                texels.texels.data());
 }
 
+void SetUnpackState() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
 // Level 0 is the texture halved to a square, each level after it half the
-// one before. The builder may have made levels 0 and 1 with the rows; the
-// rest alternate between its two spare buffers.
-void UploadMipChain(TextureBuilder& builder) {
+// one before. The builder may have made levels 0 and 1 with the rows (and
+// level 0 may have gone out in bands already); the rest alternate between
+// its two spare buffers.
+void UploadMipChain(TextureBuilder& builder, bool levelZeroSent) {
   TexelBuffer* spares[2] = {&builder.spare(0), &builder.spare(1)};
   int next = 0;
-  const TexelBuffer* level = builder.MipLevelZero();
+  const TexelBuffer* level = nullptr;
   int index = 0;
-  if (level != nullptr) {
-    UploadLevel(index++, *level);
+  if (builder.MipLevelOne() != nullptr) {
+    if (!levelZeroSent) UploadLevel(0, *builder.MipLevelZero());
     level = builder.MipLevelOne();
+    index = 1;
   } else {
     level = &builder.texture();
     while (level->width != level->height) {
@@ -55,10 +64,7 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
   TexelBuffer& texture = builder.texture();
   if (target.normalMap) ConvertToNormalMap(texture);
 
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  SetUnpackState();
   FreshTexture(target.texture, contextAlive);
   GLint filter = target.font ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -69,7 +75,49 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
     FreshTexture(target.mipTexture, contextAlive);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    UploadMipChain(builder);
+    UploadMipChain(builder, false);
+  }
+  return true;
+}
+
+// The textures are made, and their first levels sized, before the rows come:
+// each band then lands in place while it is still in the cache.
+void StreamedUpload::Begin(int width, int height, bool squareLevel) {
+  if (!contextAlive_ || target_.texture == nullptr) return;
+  begun_ = true;
+  width_ = width;
+  side_ = squareLevel ? height : 0;
+  SetUnpackState();
+  FreshTexture(target_.texture, contextAlive_);
+  GLint filter = target_.font ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (target_.mipTexture != nullptr) {
+    FreshTexture(target_.mipTexture, contextAlive_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (squareLevel) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+}
+
+void StreamedUpload::TextureBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+void StreamedUpload::SquareBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_ || target_.mipTexture == nullptr) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+bool StreamedUpload::Finish(TextureBuilder& builder) {
+  if (!begun_) return false;
+  if (target_.mipTexture != nullptr) {
+    glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+    UploadMipChain(builder, side_ > 0);
   }
   return true;
 }
