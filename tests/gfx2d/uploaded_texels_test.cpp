@@ -174,6 +174,30 @@ TEST_F(UploadedTexels, InterlacedPicturesKeepTheirTexels) {
   }
 }
 
+// A PNG cut off inside its pixel data fails after its textures were begun:
+// the slot ends up empty all the same, and the next load is whole.
+TEST_F(UploadedTexels, APictureCutOffMidwayLeavesTheSlotEmpty) {
+  const std::string whole = Png("whole.png", 300, 200, 4, Holes);
+  std::string bytes = ravelin::testing::ReadFile(whole);
+  const std::string cut = tempDir_ + "/cut.png";
+  std::FILE* f = std::fopen(cut.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+  std::fclose(f);
+  SPRITE_LOAD(whole.c_str(), 3);
+  ASSERT_EQ(ravelin::Errors().errorCode, 0);
+  SPRITE_LOAD(cut.c_str(), 3);
+  EXPECT_EQ(ravelin::Errors().errorCode, 3);
+  const ravelin::SpriteRecord& r = *Sprites().Record(3);
+  EXPECT_TRUE(r.empty());
+  EXPECT_EQ(r.texture, 0u);
+  EXPECT_EQ(r.mipTexture, 0u);
+  SPRITE_LOAD(whole.c_str(), 3);
+  ASSERT_EQ(ravelin::Errors().errorCode, 0);
+  EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(0xf751d168395270c6)) << "as rgba-holes-wide";
+  EXPECT_EQ(Hex(TextureHash(r.mipTexture)), Hex(0x86a9b4dbcae3981f));
+}
+
 // Rectangles of a picture, as tiles and grabs upload them: clipped at the
 // picture's edges, with and without a mipmapped copy.
 TEST_F(UploadedTexels, RectanglesKeepTheirTexels) {
