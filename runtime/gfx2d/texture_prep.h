@@ -66,10 +66,9 @@ class TextureBuilder final : public PictureRows {
 
   // The whole texture; valid only when it was not built through the ring.
   TexelBuffer& texture() { return texture_; }
-  bool heldWhole() const { return !ring_; }
-  // The mip chain's level 0 (the texture halved to a square; null when it
-  // went out in bands or was not made with the rows) and level 1 (null when
-  // not made with the rows).
+  // The mip chain's level 0 (the texture halved to a square) and level 1
+  // when they were made with the rows, else null; level 0 is null too when
+  // it is the texture itself and passed through the ring.
   const TexelBuffer* MipLevelZero() const;
   const TexelBuffer* MipLevelOne() const;
   int pictureWidth() const { return width_; }
