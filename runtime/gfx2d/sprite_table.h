@@ -59,9 +59,10 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
 class StreamedUpload final : public TextureBands {
  public:
   StreamedUpload(const UploadTarget& target, bool contextAlive) : target_(target), contextAlive_(contextAlive) {}
-  void Begin(int width, int height, bool squareLevel) override;
+  void Begin(int width, int height, bool squareLevels) override;
   void TextureBand(int first, int count, const std::uint8_t* texels) override;
   void SquareBand(int first, int count, const std::uint8_t* texels) override;
+  void LevelOneBand(int first, int count, const std::uint8_t* texels) override;
   // After the picture's last row: the mip levels that did not come in bands.
   // False when nothing could be uploaded.
   bool Finish(TextureBuilder& builder);

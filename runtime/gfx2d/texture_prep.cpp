@@ -258,6 +258,9 @@ void TextureBuilder::Complete(int row) {
       const int half = row / 2;
       NextMipRow(levelZeroRow(row), levelZeroRow(row + 1), levelOne_.At(0, half), levelOne_.width,
                  half == levelOne_.height - 1);
+      if (bands_ != nullptr && half % kBandRows == 0) {
+        bands_->LevelOneBand(half, std::min(kBandRows, levelOne_.height - half), levelOne_.At(0, half));
+      }
     }
   }
   if (bands_ != nullptr && row % kBandRows == 0) {

@@ -34,12 +34,14 @@ class TextureBands {
  public:
   virtual ~TextureBands() = default;
   // Before the first band: the texture's size, and whether the mip chain's
-  // square level 0 comes in bands too.
-  virtual void Begin(int width, int height, bool squareLevel) = 0;
+  // square level 0 and level 1 come in bands too.
+  virtual void Begin(int width, int height, bool squareLevels) = 0;
   // Rows first … first + count - 1 of the texture (lowest row first).
   virtual void TextureBand(int first, int count, const std::uint8_t* texels) = 0;
   // The same rows of the square level 0.
   virtual void SquareBand(int first, int count, const std::uint8_t* texels) = 0;
+  // Rows first … first + count - 1 of level 1.
+  virtual void LevelOneBand(int first, int count, const std::uint8_t* texels) = 0;
 };
 
 // Builds a texture from picture rows as they arrive, top row first: each row

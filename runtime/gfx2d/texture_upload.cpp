@@ -20,17 +20,19 @@ void SetUnpackState() {
 
 // Level 0 is the texture halved to a square, each level after it half the
 // one before. The builder may have made levels 0 and 1 with the rows (and
-// level 0 may have gone out in bands already); the rest alternate between
-// its two spare buffers.
-void UploadMipChain(TextureBuilder& builder, bool levelZeroSent) {
+// they may have gone out in bands already); the rest alternate between its
+// two spare buffers.
+void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
   TexelBuffer* spares[2] = {&builder.spare(0), &builder.spare(1)};
   int next = 0;
   const TexelBuffer* level = nullptr;
   int index = 0;
+  bool sent = false;
   if (builder.MipLevelOne() != nullptr) {
-    if (!levelZeroSent) UploadLevel(0, *builder.MipLevelZero());
+    if (!firstLevelsSent) UploadLevel(0, *builder.MipLevelZero());
     level = builder.MipLevelOne();
     index = 1;
+    sent = firstLevelsSent;
   } else {
     level = &builder.texture();
     while (level->width != level->height) {
@@ -39,8 +41,8 @@ void UploadMipChain(TextureBuilder& builder, bool levelZeroSent) {
       next ^= 1;
     }
   }
-  for (;; ++index) {
-    UploadLevel(index, *level);
+  for (;; ++index, sent = false) {
+    if (!sent) UploadLevel(index, *level);
     if (level->width / 2 == 0 && level->height / 2 == 0) break;
     NextMipLevel(*level, *spares[next]);
     level = spares[next];
@@ -82,11 +84,11 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
 
 // The textures are made, and their first levels sized, before the rows come:
 // each band then lands in place while it is still in the cache.
-void StreamedUpload::Begin(int width, int height, bool squareLevel) {
+void StreamedUpload::Begin(int width, int height, bool squareLevels) {
   if (!contextAlive_ || target_.texture == nullptr) return;
   begun_ = true;
   width_ = width;
-  side_ = squareLevel ? height : 0;
+  side_ = squareLevels ? height : 0;
   SetUnpackState();
   FreshTexture(target_.texture, contextAlive_);
   GLint filter = target_.font ? GL_NEAREST : GL_LINEAR;
@@ -97,7 +99,10 @@ void StreamedUpload::Begin(int width, int height, bool squareLevel) {
     FreshTexture(target_.mipTexture, contextAlive_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    if (squareLevel) glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (squareLevels) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, side_ / 2, side_ / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
   }
 }
 
@@ -111,6 +116,12 @@ void StreamedUpload::SquareBand(int first, int count, const std::uint8_t* texels
   if (!begun_ || target_.mipTexture == nullptr) return;
   glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+void StreamedUpload::LevelOneBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_ || target_.mipTexture == nullptr) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+  glTexSubImage2D(GL_TEXTURE_2D, 1, 0, first, side_ / 2, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 bool StreamedUpload::Finish(TextureBuilder& builder) {
