@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,6 +19,10 @@ namespace bench {
 inline double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Processor time of this process (all its threads) in seconds: unlike the
+// clock, it does not grow while other programs have the processor.
+inline double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // p in 0 … 1; 0 for no values.
 inline double Percentile(std::vector<double> values, double p) {

@@ -44,18 +44,43 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
                        std::int32_t colourKey, bool normalMap) {
   Free(slot);
   SpriteRecord* r = Record(slot);
-  if (r == nullptr || !DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer)) return false;
-  if (decodeBuffer.width <= 0 || decodeBuffer.height <= 0) return false;
+  if (r == nullptr) return false;
   const bool font = slot >= kFirstFontSlot;
   UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
-  if (!UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_)) {
+  // A PNG's rows go straight into the texture and on to OpenGL in bands (a
+  // normal map needs the whole texture first); other pictures go through the
+  // decode buffer.
+  StreamedUpload streamed(target, contextAlive_);
+  textureBuilder.Configure(!font, !font && !normalMap, normalMap ? nullptr : &streamed);
+  const DecodedInto decoded = DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer, textureBuilder);
+  textureBuilder.Configure(true, false);  // `streamed` ends here
+  int width = 0, height = 0;
+  bool uploaded = false;
+  switch (decoded) {
+    case DecodedInto::kNothing:
+      break;
+    case DecodedInto::kImage:
+      width = decodeBuffer.width;
+      height = decodeBuffer.height;
+      uploaded = width > 0 && height > 0 &&
+                 UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_, textureBuilder);
+      break;
+    case DecodedInto::kRows:
+      width = textureBuilder.pictureWidth();
+      height = textureBuilder.pictureHeight();
+      uploaded = width > 0 && height > 0 &&
+                 (normalMap ? UploadBuiltTexture(textureBuilder, target, contextAlive_)
+                            : streamed.Finish(textureBuilder));
+      break;
+  }
+  if (!uploaded) {
     Free(slot);
     return false;
   }
-  r->texWidth = static_cast<std::int16_t>(TextureSide(decodeBuffer.width));
-  r->texHeight = static_cast<std::int16_t>(TextureSide(decodeBuffer.height));
-  r->width = static_cast<std::int16_t>(decodeBuffer.width);
-  r->height = static_cast<std::int16_t>(decodeBuffer.height);
+  r->texWidth = static_cast<std::int16_t>(TextureSide(width));
+  r->texHeight = static_cast<std::int16_t>(TextureSide(height));
+  r->width = static_cast<std::int16_t>(width);
+  r->height = static_cast<std::int16_t>(height);
   return true;
 }
 

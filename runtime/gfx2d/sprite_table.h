@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx2d/image_buffer.h"
+#include "gfx2d/texture_prep.h"
 
 namespace ravelin {
 
@@ -40,8 +41,38 @@ struct UploadTarget {
 
 // Uploads a rectangle of the picture (width or height 0: to the picture's
 // edge) as a power-of-two texture. False when nothing could be uploaded.
+// `builder` holds the texel buffers; a caller that uploads often keeps one,
+// so its loads stop allocating once the largest picture has passed.
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive, TextureBuilder& builder);
+// The same with a builder of its own.
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
                  const UploadTarget& target, bool contextAlive);
+// Uploads the texture the builder has made from a picture's rows; the
+// builder must have been configured for the target (bleeding unless a font,
+// a mip chain for a mipmapped copy that is no normal map).
+bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
+
+// Sends a texture to OpenGL band by band while a builder configured with it
+// makes the texture from a picture's rows (bleeding unless a font, a mip chain
+// for a mipmapped copy; no normal map), then the rest of the mip chain.
+class StreamedUpload final : public TextureBands {
+ public:
+  StreamedUpload(const UploadTarget& target, bool contextAlive) : target_(target), contextAlive_(contextAlive) {}
+  void Begin(int width, int height, bool squareLevels) override;
+  void TextureBand(int first, int count, const std::uint8_t* texels) override;
+  void SquareBand(int first, int count, const std::uint8_t* texels) override;
+  void LevelOneBand(int first, int count, const std::uint8_t* texels) override;
+  // After the picture's last row: the mip levels that did not come in bands.
+  // False when nothing could be uploaded.
+  bool Finish(TextureBuilder& builder);
+
+ private:
+  UploadTarget target_;
+  bool contextAlive_;
+  bool begun_ = false;
+  int width_ = 0, side_ = 0;
+};
 
 class SpriteTable {
  public:
@@ -73,6 +104,7 @@ class SpriteTable {
   std::int32_t fontKey = 0;           // colour key of font loads
   bool smoothing = true;              // linear (true) or nearest filtering of draws
   ImageBuffer decodeBuffer;           // reused by every decode
+  TextureBuilder textureBuilder;      // reused by every load into a slot
 
  private:
   bool contextAlive_ = false;

@@ -20,13 +20,81 @@ struct TexelBuffer {
   const std::uint8_t* At(int x, int y) const {
     return &texels[(static_cast<std::size_t>(y) * width + x) * 4];
   }
+  // Sizes the buffer without clearing it; the storage only ever grows, so a
+  // buffer kept between loads stops allocating.
+  void Resize(int w, int h);
 };
 
 // The smallest power of two that is at least 2 and not below n.
 int TextureSide(int n);
 
-// Copies the rectangle into a zeroed power-of-two buffer, flipped so texture
-// row 0 holds the rectangle's bottom row.
+// Takes a texture's rows as they become final, in bands from the top of the
+// texture (its last rows) down, while they are still in the cache.
+class TextureBands {
+ public:
+  virtual ~TextureBands() = default;
+  // Before the first band: the texture's size, and whether the mip chain's
+  // square level 0 and level 1 come in bands too.
+  virtual void Begin(int width, int height, bool squareLevels) = 0;
+  // Rows first … first + count - 1 of the texture (lowest row first).
+  virtual void TextureBand(int first, int count, const std::uint8_t* texels) = 0;
+  // The same rows of the square level 0.
+  virtual void SquareBand(int first, int count, const std::uint8_t* texels) = 0;
+  // Rows first … first + count - 1 of level 1.
+  virtual void LevelOneBand(int first, int count, const std::uint8_t* texels) = 0;
+};
+
+// Builds a texture from picture rows as they arrive, top row first: each row
+// is written at its flipped place in the padded power-of-two texture (texture
+// row 0 holds the picture's bottom row, the rest is transparent black), its
+// colours are bled (see BleedColours) as soon as the row next to it is in,
+// and, for a texture at least as wide as high, the mip chain's square level 0
+// and level 1 follow a row or two behind, while the rows are still in the
+// cache. With bands, finished rows go out in bands, and when nothing needs
+// the whole texture afterwards it is never held whole: its rows pass through
+// a ring of a few bands. The buffers are kept between pictures.
+class TextureBuilder final : public PictureRows {
+ public:
+  static constexpr int kBandRows = 32;
+
+  // For the pictures that follow: bleed colours, start the mip chain, and
+  // hand finished rows to `bands` (null: none; it must outlive the pictures).
+  void Configure(bool bleed, bool mipChain, TextureBands* bands = nullptr);
+  void Start(int width, int height) override;
+  std::uint8_t* Row(int y) override;
+  void RowDone(int y) override;
+  // Builds from a rectangle of a picture, clipped to the picture.
+  void FromImage(const ImageBuffer& image, int x, int y, int width, int height);
+
+  // The whole texture; valid only when it was not built through the ring.
+  TexelBuffer& texture() { return texture_; }
+  // The mip chain's level 0 (the texture halved to a square) and level 1
+  // when they were made with the rows, else null; level 0 is null too when
+  // it is the texture itself and passed through the ring.
+  const TexelBuffer* MipLevelZero() const;
+  const TexelBuffer* MipLevelOne() const;
+  int pictureWidth() const { return width_; }
+  int pictureHeight() const { return height_; }
+  // Two spare buffers for the mip levels that follow.
+  TexelBuffer& spare(int i) { return spares_[i]; }
+
+ private:
+  static constexpr int kRingRows = 2 * kBandRows;  // rows being written, bled and sent
+
+  std::uint8_t* TextureRow(int row);
+  void Complete(int row);  // texture row `row` holds its final texels
+
+  bool bleed_ = true, mipChain_ = false;
+  TextureBands* bands_ = nullptr;
+  bool chainStarted_ = false;  // level 0 and 1 made from the rows
+  bool ring_ = false;          // rows pass through ringRows_ instead of texture_
+  int width_ = 0, height_ = 0, textureWidth_ = 0, textureHeight_ = 0;
+  TexelBuffer texture_, square_, levelOne_, spares_[2];
+  std::vector<std::uint8_t> ringRows_;
+  std::vector<std::uint8_t> halving_;  // rows of a wide texture between halvings
+};
+
+// The texture of a rectangle of the picture without bleeding, in a new buffer.
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height);
 
 // Gives transparent texels the mean colour of their opaque inner neighbours,
@@ -37,10 +105,14 @@ void BleedColours(TexelBuffer& buffer);
 // normal; alpha is kept.
 void ConvertToNormalMap(TexelBuffer& buffer);
 
+// Halves the longer side of `level` once (pairwise means) into `half`.
+void HalveLongerSide(const TexelBuffer& level, TexelBuffer& half);
+
 // Halves the longer side until the buffer is square (pairwise means).
 void HalveToSquare(TexelBuffer& buffer);
 
-// The next mip level (half of each side) of a square buffer.
+// The next mip level (half of each side) of a square buffer, into `next`.
+void NextMipLevel(const TexelBuffer& level, TexelBuffer& next);
 TexelBuffer NextMipLevel(const TexelBuffer& level);
 
 }  // namespace ravelin

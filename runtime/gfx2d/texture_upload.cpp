@@ -6,13 +6,47 @@
 namespace ravelin {
 
 namespace {
-void UploadMipChain(TexelBuffer buffer) {
-  HalveToSquare(buffer);
-  for (int level = 0;; ++level) {
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, buffer.texels.data());
-    if (buffer.width / 2 == 0 && buffer.height / 2 == 0) break;
-    buffer = NextMipLevel(buffer);
+void UploadLevel(int level, const TexelBuffer& texels) {
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, texels.width, texels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.texels.data());
+}
+
+void SetUnpackState() {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+// Level 0 is the texture halved to a square, each level after it half the
+// one before. The builder may have made levels 0 and 1 with the rows (and
+// they may have gone out in bands already); the rest alternate between its
+// two spare buffers.
+void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
+  TexelBuffer* spares[2] = {&builder.spare(0), &builder.spare(1)};
+  int next = 0;
+  const TexelBuffer* level = nullptr;
+  int index = 0;
+  bool sent = false;
+  if (builder.MipLevelOne() != nullptr) {
+    if (!firstLevelsSent) UploadLevel(0, *builder.MipLevelZero());
+    level = builder.MipLevelOne();
+    index = 1;
+    sent = firstLevelsSent;
+  } else {
+    level = &builder.texture();
+    while (level->width != level->height) {
+      HalveLongerSide(*level, *spares[next]);
+      level = spares[next];
+      next ^= 1;
+    }
+  }
+  for (;; ++index, sent = false) {
+    if (!sent) UploadLevel(index, *level);
+    if (level->width / 2 == 0 && level->height / 2 == 0) break;
+    NextMipLevel(*level, *spares[next]);
+    level = spares[next];
+    next ^= 1;
   }
 }
 
@@ -27,8 +61,80 @@ GLuint FreshTexture(GLuint* name, bool contextAlive) {
 }
 }  // namespace
 
+bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive) {
+  if (!contextAlive || target.texture == nullptr) return false;
+  TexelBuffer& texture = builder.texture();
+  if (target.normalMap) ConvertToNormalMap(texture);
+
+  SetUnpackState();
+  FreshTexture(target.texture, contextAlive);
+  GLint filter = target.font ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  UploadLevel(0, texture);
+
+  if (target.mipTexture != nullptr) {
+    FreshTexture(target.mipTexture, contextAlive);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    UploadMipChain(builder, false);
+  }
+  return true;
+}
+
+// The textures are made, and their first levels sized, before the rows come:
+// each band then lands in place while it is still in the cache.
+void StreamedUpload::Begin(int width, int height, bool squareLevels) {
+  if (!contextAlive_ || target_.texture == nullptr) return;
+  begun_ = true;
+  width_ = width;
+  side_ = squareLevels ? height : 0;
+  SetUnpackState();
+  FreshTexture(target_.texture, contextAlive_);
+  GLint filter = target_.font ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (target_.mipTexture != nullptr) {
+    FreshTexture(target_.mipTexture, contextAlive_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    if (squareLevels) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, side_ / 2, side_ / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+  }
+}
+
+void StreamedUpload::TextureBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+void StreamedUpload::SquareBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_ || target_.mipTexture == nullptr) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+void StreamedUpload::LevelOneBand(int first, int count, const std::uint8_t* texels) {
+  if (!begun_ || target_.mipTexture == nullptr) return;
+  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+  glTexSubImage2D(GL_TEXTURE_2D, 1, 0, first, side_ / 2, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+bool StreamedUpload::Finish(TextureBuilder& builder) {
+  if (!begun_) return false;
+  if (target_.mipTexture != nullptr) {
+    glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
+    UploadMipChain(builder, side_ > 0);
+  }
+  return true;
+}
+
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
-                 const UploadTarget& target, bool contextAlive) {
+                 const UploadTarget& target, bool contextAlive, TextureBuilder& builder) {
   if (!contextAlive || target.texture == nullptr) return false;
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -38,28 +144,17 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
   height = std::min(height, static_cast<int>(maxSize));
   if (width <= 0 || height <= 0) return false;
 
-  TexelBuffer buffer = PadAndFlip(image, x, y, width, height);
-  if (!target.font) BleedColours(buffer);
-  if (target.normalMap) ConvertToNormalMap(buffer);
+  // The normal map is made from the whole bled texture, so its chain cannot
+  // start with the rows.
+  builder.Configure(!target.font, target.mipTexture != nullptr && !target.normalMap);
+  builder.FromImage(image, x, y, width, height);
+  return UploadBuiltTexture(builder, target, contextAlive);
+}
 
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  FreshTexture(target.texture, contextAlive);
-  GLint filter = target.font ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, buffer.width, buffer.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, buffer.texels.data());
-
-  if (target.mipTexture != nullptr) {
-    FreshTexture(target.mipTexture, contextAlive);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    UploadMipChain(std::move(buffer));
-  }
-  return true;
+bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
+                 const UploadTarget& target, bool contextAlive) {
+  TextureBuilder builder;
+  return UploadImage(image, x, y, width, height, target, contextAlive, builder);
 }
 
 }  // namespace ravelin
