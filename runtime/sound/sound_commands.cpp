@@ -41,7 +41,8 @@ void SOUND_STOP_ALL() {
 }
 
 RtInt SOUND_FREE_SLOT() {
-  SoundSystem* sound = WorkingSound();
+  // The table is there without a device too, every slot of it empty.
+  SoundSystem* sound = ActiveSound();
   return sound != nullptr ? sound->FreeSlot() : -1;
 }
 
