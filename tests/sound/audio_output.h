@@ -104,6 +104,11 @@ class AudioOutputTest : public ::testing::Test {
     return out;
   }
 
+
+ public:
+  Output CloseForMusic() { return Close(); }  // for helpers outside the test body
+
+ protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
     const std::string path = dir_ + "/" + name;
     std::ofstream(path, std::ios::binary)

@@ -82,20 +82,44 @@ TEST_F(AudioOutputTest, RepeatingMusicStartsAgainAfterItsLengthAndStopSilencesIt
   ravelin::files::ReleaseMemoryBlock(id);
 }
 
-TEST_F(AudioOutputTest, MusicVolumeLowersTheMusic) {
-  const WavFormat format;
-  const double toneEnergy = PcmEnergy(TonePcm(format, kToneSeconds));
-  Open();
-  MUSIC_PLAY(Rt(Write("piece.wav", ToneWav(kPieceSeconds, format, kToneSeconds))), 1);
-  MUSIC_VOLUME(0.5);
+// Decibels below full volume of the piece's first restart, after `setVolume`
+// ran right after MUSIC_PLAY.
+template <typename SetVolume>
+double RestartDecibelsBelowFull(AudioOutputTest& test, const std::string& piece, SetVolume setVolume) {
+  const double toneEnergy = PcmEnergy(TonePcm(WavFormat{}, kToneSeconds));
+  MUSIC_PLAY(Rt(piece), 1);
+  setVolume();
   ServiceFor(1000);  // past the first restart, which plays wholly at the new volume
-  const Output out = Close();
+  const Output out = test.CloseForMusic();
   const std::vector<std::size_t> onsets = Onsets(out);
-  ASSERT_GE(onsets.size(), 2u);
-  Output second(out.begin() + static_cast<std::ptrdiff_t>(onsets[1]),
-                out.begin() + static_cast<std::ptrdiff_t>(
-                                  std::min(out.size(), onsets[1] + static_cast<std::size_t>(0.3 * kOutputRate))));
-  EXPECT_NEAR(10 * std::log10(toneEnergy / Energy(second, true)), 20 * std::log10(2.0), 0.1);
+  if (onsets.size() < 2) {
+    ADD_FAILURE() << "the music did not start again";
+    return -1;
+  }
+  const Output second(out.begin() + static_cast<std::ptrdiff_t>(onsets[1]),
+                      out.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                        out.size(), onsets[1] + static_cast<std::size_t>(0.3 * kOutputRate))));
+  return 10 * std::log10(toneEnergy / Energy(second, true));
+}
+
+TEST_F(AudioOutputTest, MusicVolumeLowersTheMusic) {
+  const std::string piece = Write("piece.wav", ToneWav(kPieceSeconds, {}, kToneSeconds));
+  Open();
+  EXPECT_NEAR(RestartDecibelsBelowFull(*this, piece, [] { MUSIC_VOLUME(0.5); }), 20 * std::log10(2.0), 0.1);
+}
+
+TEST_F(AudioOutputTest, TheRememberedMusicVolumeAgainChangesNothing) {
+  const std::string piece = Write("piece.wav", ToneWav(kPieceSeconds, {}, kToneSeconds));
+  Open();
+  EXPECT_NEAR(RestartDecibelsBelowFull(*this, piece,
+                                       [] {
+                                         MUSIC_VOLUME(0.5);
+                                         // The mixer set back behind the player's back: asking
+                                         // for the remembered 0.5 again does not reach it.
+                                         ravelin::platform::MusicStream::SetVolume(1.0);
+                                         MUSIC_VOLUME(0.5);
+                                       }),
+              0.0, 0.1);
 }
 
 TEST_F(AudioOutputTest, MusicThatCannotBeReadPlaysNothingWithError3) {
