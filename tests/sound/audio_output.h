@@ -100,7 +100,7 @@ class AudioOutputTest : public ::testing::Test {
     std::ifstream in(outputPath_, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Output out(bytes.size() / sizeof(StereoFrame));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(StereoFrame));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(StereoFrame));
     return out;
   }
 
