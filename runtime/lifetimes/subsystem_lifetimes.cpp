@@ -6,8 +6,8 @@
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "input/input_state.h"
-#include "platform/end_requests.h"
 #include "platform/audio.h"
+#include "platform/end_requests.h"
 #include "platform/paths.h"
 #include "sound/sound_system.h"
 

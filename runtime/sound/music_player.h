@@ -19,8 +19,6 @@ class MusicPlayer {
   void Stop();
   void SetVolume(double volume);  // the remembered volume again changes nothing
   void CheckRepeat(double nowMs);  // restarts repeating music whose time has come
-  bool HasMusic() const { return stream_ != nullptr; }
-  double repeatAtMs() const { return repeatAtMs_; }
 
  private:
   double NextRepeat(double nowMs) const;

@@ -34,7 +34,6 @@ class SoundSystem {
   void Stop(RtInt channel);
   void StopAll();
   int FreeSlot() const;  // lowest empty slot, or -1
-  int Copies(int slot) const { return slots_[ClampSlot(slot)].copies; }
 
   MusicPlayer& music() { return music_; }
 
