@@ -45,6 +45,8 @@ Uint8 PanLevel(int hundredthsDb) {
 
 bool StartAudio() {
   if (audioOpen) return true;
+  // Ending signals are the runtime's own, as with the video.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     lastError = SDL_GetError();
     return false;
