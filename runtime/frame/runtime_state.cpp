@@ -2,6 +2,7 @@
 
 #include "frame/renderer.h"
 #include "input/input_state.h"
+#include "sound/sound_system.h"
 
 namespace ravelin {
 

@@ -10,6 +10,9 @@ namespace ravelin {
 
 class OpenGLDirirari;
 class InputState;
+namespace sound {
+class SoundSystem;
+}
 
 struct RuntimeState {
   AppSettings settings;
@@ -18,6 +21,7 @@ struct RuntimeState {
 
   std::unique_ptr<OpenGLDirirari> renderer;  // owns the window and the GL context
   std::unique_ptr<InputState> input;
+  std::unique_ptr<sound::SoundSystem> sound;  // sound slots and music; none before start-up
 
   bool running = false;
   bool paused = false;  // change through SetPaused, which tells the input object too

@@ -500,6 +500,24 @@ void JOYSTICK_SELECT(RtInt joystick);  // choose the current joystick (0 when ou
 void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y);  // force feedback, forces in -1 … 1
 
 // ===========================================================================
+// Sound effects and music
+// ===========================================================================
+// Sound slots 0 … 255 (a higher slot is slot 255). A sound has 1 … 4 copies that
+// can sound at once; a play returns the channel slot * 256 + copy, or -1. Sound
+// files are uncompressed WAV, 8- or 16-bit, mono or stereo, any rate, from disk,
+// the pack or memory. Without an audio device every command does nothing.
+
+void SOUND_LOAD(const RtString& file, RtInt slot, RtInt copies);  // copies clamped to 1 … 4; error 3 on failure
+RtInt SOUND_PLAY(RtInt slot, RtNumber pan, RtNumber volume);  // pan -1 left … 1 right, volume 0 … 1; channel or -1
+RtInt SOUND_PLAYING(RtInt channel);  // 1 while that copy sounds, else 0
+void SOUND_STOP(RtInt channel);      // stops and rewinds that copy; a negative channel does nothing
+void SOUND_STOP_ALL();               // stops and rewinds every copy of every sound
+RtInt SOUND_FREE_SLOT();             // lowest empty sound slot, or -1
+void MUSIC_PLAY(const RtString& file, RtInt repeat);  // from the start (any format SDL_mixer reads); repeat != 0 restarts it when it ends
+void MUSIC_STOP();                   // stops and closes the music
+void MUSIC_VOLUME(RtNumber volume);  // 0 … 1; the same volume again changes nothing
+
+// ===========================================================================
 // Platform information
 // ===========================================================================
 

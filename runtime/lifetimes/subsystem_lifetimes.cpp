@@ -6,8 +6,10 @@
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "input/input_state.h"
+#include "platform/audio.h"
 #include "platform/end_requests.h"
 #include "platform/paths.h"
+#include "sound/sound_system.h"
 
 namespace ravelin::lifetimes {
 
@@ -42,7 +44,12 @@ void StartInput() {
   Runtime().input = std::make_unique<InputState>();
   SetActiveInput(Runtime().input.get());
 }
-void StartSound() {}
+void StartSound() {
+  // A program without an audio device still runs, silently.
+  const bool deviceOpen = platform::StartAudio();
+  if (!deviceOpen) LOG_APPEND(RtString("Sound unavailable: ") + platform::LastAudioError().c_str());
+  Runtime().sound = std::make_unique<sound::SoundSystem>(deviceOpen);
+}
 
 void AttachDevices() {
   RuntimeState& rt = Runtime();
@@ -77,14 +84,18 @@ void ApplyMouseMode() {
   if (rt.input) rt.input->ApplyMouseMode(rt.settings.captureMouse != 0);
 }
 
-void ServiceSubsystems() {}
+void ServiceSubsystems() {
+  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().CheckRepeat(TIMER_RAW_MS());
+}
 void LeaveShadowMode() {}
 
 void PrepareNextFrame() {
   if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();
 }
 
-void StopMusic() {}
+void StopMusic() {
+  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().Stop();
+}
 void StopWorkerThreads() {}
 void StopSession() {}
 
@@ -99,7 +110,10 @@ void StopInput() {
   }
 }
 
-void StopSound() {}
+void StopSound() {
+  Runtime().sound.reset();  // releases every sample before the device closes
+  platform::StopAudio();
+}
 void StopResolvers() { files::ReleaseResolvers(); }
 
 void StopWindowSystem() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx2d/gfx2d_access.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "picture_files.h"
@@ -105,7 +106,7 @@ class UploadedTexels : public RuntimeTest {
   std::string Png(const std::string& name, int w, int h, int channels, const PixelFn& pixel) {
     return WritePng(tempDir_ + "/" + name, w, h, channels, pixel);
   }
-  ravelin::SpriteTable& Sprites() { return ravelin::Runtime().renderer->sprites; }
+  ravelin::SpriteTable& Sprites() { return ravelin::DrawingRenderer()->sprites; }
 };
 
 enum class Load { kSprite, kNormalMap, kFont };

@@ -1,0 +1,181 @@
+#include "platform/audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace ravelin::platform {
+
+namespace {
+constexpr int kDeviceRate = 22050;
+constexpr Uint16 kDeviceFormat = AUDIO_S16SYS;
+constexpr int kDeviceChannels = 2;
+constexpr int kDeviceBufferFrames = 512;
+// A converted sample larger than this is refused rather than allocated.
+constexpr std::uint64_t kMaxDeviceBytes = 1u << 30;
+
+std::string lastError;
+bool audioOpen = false;
+
+double DecibelGain(int hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
+
+// Volume with the precision of a float: the mixer's own 0 … 128 steps would
+// round anything 40 dB down to silence. The gain travels in the effect's
+// argument, so the audio thread shares nothing with the caller.
+void ApplyGain(int, void* stream, int length, void* argument) {
+  const float gain = std::bit_cast<float>(
+      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument)));
+  auto* samples = static_cast<Sint16*>(stream);
+  const int count = length / static_cast<int>(sizeof(Sint16));
+  for (int i = 0; i < count; ++i) {
+    const long value = std::lround(samples[i] * gain);
+    samples[i] = static_cast<Sint16>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX));
+  }
+}
+
+Uint8 PanLevel(int hundredthsDb) {
+  return static_cast<Uint8>(std::lround(255.0 * DecibelGain(hundredthsDb)));
+}
+}  // namespace
+
+bool StartAudio() {
+  if (audioOpen) return true;
+  // Ending signals are the runtime's own, as with the video.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    lastError = SDL_GetError();
+    return false;
+  }
+  // No format changes allowed: SDL converts to whatever the hardware takes,
+  // so samples are converted once, to this format, when they load.
+  if (Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, kDeviceBufferFrames, nullptr,
+                          0) != 0) {
+    lastError = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kMixerChannels);
+  audioOpen = true;
+  return true;
+}
+
+void StopAudio() {
+  if (!audioOpen) return;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  audioOpen = false;
+}
+
+bool AudioStarted() { return audioOpen; }
+
+std::string LastAudioError() { return lastError; }
+
+std::unique_ptr<SoundSample> SoundSample::FromPcm(const PcmFormat& format, const std::uint8_t* data,
+                                                  std::size_t bytes) {
+  if (!audioOpen || data == nullptr || bytes == 0) return nullptr;
+  if (format.bitsPerSample != 8 && format.bitsPerSample != 16) return nullptr;
+  if (format.channels != 1 && format.channels != 2) return nullptr;
+  SDL_AudioCVT cvt;
+  const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+  if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(format.channels), format.samplesPerSecond,
+                        kDeviceFormat, kDeviceChannels, kDeviceRate) < 0) {
+    lastError = SDL_GetError();
+    return nullptr;
+  }
+  const std::uint64_t workBytes = static_cast<std::uint64_t>(bytes) * std::max(cvt.len_mult, 1);
+  if (workBytes > kMaxDeviceBytes) return nullptr;
+  std::unique_ptr<SoundSample> sample(new SoundSample);
+  sample->pcm_.assign(workBytes, 0);
+  std::memcpy(sample->pcm_.data(), data, bytes);
+  cvt.buf = sample->pcm_.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+    lastError = SDL_GetError();
+    return nullptr;
+  }
+  sample->pcm_.resize(cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : bytes);
+  sample->pcm_.shrink_to_fit();
+  if (sample->pcm_.empty()) return nullptr;
+  // The chunk points into pcm_ and frees only itself.
+  sample->chunk_ = Mix_QuickLoad_RAW(sample->pcm_.data(), static_cast<Uint32>(sample->pcm_.size()));
+  if (sample->chunk_ == nullptr) return nullptr;
+  return sample;
+}
+
+SoundSample::~SoundSample() {
+  // Halts every channel still playing it before it goes.
+  if (chunk_ != nullptr) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
+                   int volumeHundredthsDb) {
+  if (!audioOpen || channel < 0 || channel >= kMixerChannels) return false;
+  // Halting first: a channel that stops drops its effects, so they are set
+  // on the quiet channel and stay for this play.
+  Mix_HaltChannel(channel);
+  const float gain = static_cast<float>(DecibelGain(std::clamp(volumeHundredthsDb, -10000, 0)));
+  const auto argument = static_cast<std::uintptr_t>(std::bit_cast<std::uint32_t>(gain));
+  if (gain != 1.0f &&
+      Mix_RegisterEffect(channel, ApplyGain, nullptr, reinterpret_cast<void*>(argument)) == 0) {
+    return false;
+  }
+  const int pan = std::clamp(panHundredthsDb, -10000, 10000);
+  Mix_SetPanning(channel, PanLevel(pan > 0 ? -pan : 0), PanLevel(pan < 0 ? pan : 0));
+  return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sample.chunk_), 0) == channel;
+}
+
+void HaltChannel(int channel) {
+  if (audioOpen && channel >= 0 && channel < kMixerChannels) Mix_HaltChannel(channel);
+}
+
+bool ChannelPlaying(int channel) {
+  return audioOpen && channel >= 0 && channel < kMixerChannels && Mix_Playing(channel) != 0;
+}
+
+std::unique_ptr<MusicStream> MusicStream::Open(std::vector<std::uint8_t> bytes) {
+  if (!audioOpen || bytes.empty() || bytes.size() > INT_MAX) return nullptr;
+  std::unique_ptr<MusicStream> stream(new MusicStream);
+  stream->bytes_ = std::move(bytes);
+  SDL_RWops* reader =
+      SDL_RWFromConstMem(stream->bytes_.data(), static_cast<int>(stream->bytes_.size()));
+  if (reader == nullptr) return nullptr;
+  stream->music_ = Mix_LoadMUS_RW(reader, 1);
+  if (stream->music_ == nullptr) {
+    lastError = Mix_GetError();
+    return nullptr;
+  }
+  return stream;
+}
+
+MusicStream::~MusicStream() {
+  if (music_ != nullptr) Mix_FreeMusic(static_cast<Mix_Music*>(music_));  // halts it if playing
+}
+
+double MusicStream::LengthMs() const {
+  const double seconds = Mix_MusicDuration(static_cast<Mix_Music*>(music_));
+  return seconds < 0 ? -1.0 : seconds * 1000.0;
+}
+
+bool MusicStream::PlayFromStart() {
+  return audioOpen && Mix_PlayMusic(static_cast<Mix_Music*>(music_), 0) == 0;
+}
+
+void MusicStream::Halt() {
+  if (audioOpen) Mix_HaltMusic();
+}
+
+void MusicStream::SetVolume(double volume) {
+  if (!audioOpen) return;
+  Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+}
+
+}  // namespace ravelin::platform

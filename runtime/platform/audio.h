@@ -1,0 +1,74 @@
+// The audio device, sound samples on mixer channels, and one music stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ravelin::platform {
+
+// The audio device, started and stopped with the runtime like the video: opens
+// the default output at 22,050 Hz, 16-bit stereo, with kMixerChannels channels.
+bool StartAudio();
+void StopAudio();
+bool AudioStarted();
+std::string LastAudioError();  // why the device could not be opened
+
+inline constexpr int kMixerChannels = 1024;  // enough for every copy of every sound
+
+// Interleaved little-endian PCM as a WAV file holds it: unsigned 8-bit or signed 16-bit.
+struct PcmFormat {
+  int channels = 0;         // 1 or 2
+  int bitsPerSample = 0;    // 8 or 16
+  int samplesPerSecond = 0;
+};
+
+// PCM converted once to the device format, ready to be mixed.
+class SoundSample {
+ public:
+  // Null when no device is open or the conversion cannot be made.
+  static std::unique_ptr<SoundSample> FromPcm(const PcmFormat& format, const std::uint8_t* data,
+                                              std::size_t bytes);
+  ~SoundSample();
+  SoundSample(const SoundSample&) = delete;
+  SoundSample& operator=(const SoundSample&) = delete;
+  std::size_t DeviceBytes() const { return pcm_.size(); }
+
+ private:
+  friend bool PlayOnChannel(int, const SoundSample&, int, int);
+  SoundSample() = default;
+  std::vector<std::uint8_t> pcm_;  // in the device format
+  void* chunk_ = nullptr;          // the mixer's chunk over pcm_
+};
+
+// Starts the sample once from its beginning on a mixer channel, cutting off
+// what that channel played. pan and volume are in hundredths of a decibel:
+// volume 0 is full, -10000 silence; a negative pan lowers the right side by
+// |pan|, a positive one the left side.
+bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
+                   int volumeHundredthsDb);
+void HaltChannel(int channel);
+bool ChannelPlaying(int channel);
+
+// One music stream decoded from bytes in memory (any format the mixer reads).
+class MusicStream {
+ public:
+  // Null when no device is open or the bytes are not music the mixer knows.
+  static std::unique_ptr<MusicStream> Open(std::vector<std::uint8_t> bytes);
+  ~MusicStream();  // halts it first
+  MusicStream(const MusicStream&) = delete;
+  MusicStream& operator=(const MusicStream&) = delete;
+  double LengthMs() const;    // negative when the length is unknown
+  bool PlayFromStart();       // once, from the beginning
+  void Halt();
+  static void SetVolume(double volume);  // 0 … 1 of full volume
+
+ private:
+  MusicStream() = default;
+  std::vector<std::uint8_t> bytes_;  // the mixer reads the file from here while it plays
+  void* music_ = nullptr;
+};
+
+}  // namespace ravelin::platform

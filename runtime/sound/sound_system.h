@@ -1,0 +1,60 @@
+// The sound object: the table of sound slots, each with up to four copies of
+// one sample on mixer channels of their own, and the one music player.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio.h"
+#include "ravelin.h"
+#include "sound/music_player.h"
+
+namespace ravelin::sound {
+
+inline constexpr int kSoundSlots = 256;
+inline constexpr int kMaxCopies = 4;
+inline constexpr RtInt kNoChannel = -1;
+
+class SoundSystem {
+ public:
+  // Without an audio device every command does nothing.
+  explicit SoundSystem(bool deviceOpen) : deviceOpen_(deviceOpen) {}
+  ~SoundSystem();
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+
+  bool deviceOpen() const { return deviceOpen_; }
+
+  // Loads a WAV through the general resolver; false leaves the slot empty.
+  bool Load(std::string_view name, int slot, int copies);
+  RtInt Play(int slot, double pan, double volume);  // channel number or kNoChannel
+  bool Playing(RtInt channel) const;
+  void Stop(RtInt channel);
+  void StopAll();
+  int FreeSlot() const;  // lowest empty slot, or -1
+
+  MusicPlayer& music() { return music_; }
+
+ private:
+  struct Slot {
+    int copies = 0;    // 0: empty
+    int nextCopy = 0;  // the copy played last
+    std::string fileName;
+    std::unique_ptr<platform::SoundSample> sample;  // shared by every copy
+  };
+  static int ClampSlot(int slot) { return slot > kSoundSlots - 1 ? kSoundSlots - 1 : slot; }
+  static int MixerChannel(int slot, int copy) { return slot * kMaxCopies + copy; }
+  void Free(Slot& slot, int index);
+  void StopSlot(int index);
+
+  bool deviceOpen_;
+  std::array<Slot, kSoundSlots> slots_;
+  MusicPlayer music_;
+};
+
+// The running program's sound object, or null before start-up and after shutdown.
+SoundSystem* ActiveSound();
+
+}  // namespace ravelin::sound
