@@ -37,11 +37,10 @@ struct Query {
   int startX, startY, goalX, goalY;
 };
 
-// The corpus copied into the repository if it is there, else the shared one.
+// The Moving AI corpus the tests read.
 std::string DataDir() {
   const std::filesystem::path inRepository = std::filesystem::path(RAVELIN_SOURCE_DIR) / "tests/data/movingai";
-  if (std::filesystem::is_directory(inRepository)) return inRepository.string();
-  return (std::filesystem::path(RAVELIN_SOURCE_DIR) / "../shared/testdata/movingai").string();
+  return inRepository.string();
 }
 
 std::optional<Map> LoadMap(const std::string& path) {
