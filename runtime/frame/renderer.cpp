@@ -203,6 +203,7 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 }
 
 double OpenGLDirirari::Present() {
+  if (contextAlive && drawing2D_) drawing2D_->FlushDrawing();
   if (window_) {
     window_->SwapBuffers();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
