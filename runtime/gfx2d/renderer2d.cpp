@@ -94,9 +94,10 @@ void Renderer2D::BindSprite(int slot) {
 void Renderer2D::ApplySmoothing() { gl_.SetFilter(sprites.smoothing ? GL_LINEAR : GL_NEAREST); }
 
 void Renderer2D::QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
-                             QuadSplit split) {
+                             QuadSplit split, bool projected) {
   CurrentPoly().sprite = slot;  // as binding it does
-  const BatchState state{texture, wrap, sprites.smoothing ? GL_LINEAR : GL_NEAREST, clockwise};
+  const BatchState state{texture, wrap, sprites.smoothing ? GL_LINEAR : GL_NEAREST, clockwise,
+                          projected};
   if (!batch_.Accepts(state)) DrawBatch();
   batch_.Add(state, quad, split);
   if (!batching) DrawBatch();
@@ -109,7 +110,16 @@ void Renderer2D::DrawBatch() {
   gl_.SetFilter(state.filter);
   gl_.SetWrap(state.wrap);
   if (state.clockwise) glFrontFace(GL_CW);
+  if (state.projected) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+  }
   batch_.Draw();
+  if (state.projected) {
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+  }
   if (state.clockwise) glFrontFace(GL_CCW);
 }
 

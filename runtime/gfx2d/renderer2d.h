@@ -39,7 +39,7 @@ class Renderer2D final : public ContextClient {
   // Queued quads reach GL in order, before any other 2D drawing, state
   // change, read-back or the frame's swap.
   void QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
-                   QuadSplit split);
+                   QuadSplit split, bool projected = false);
   // Draws every queued quad now.
   void FlushSprites() {
     if (!batch_.empty()) DrawBatch();

@@ -20,6 +20,7 @@ struct BatchState {
   GLint wrap = GL_REPEAT;
   GLint filter = GL_LINEAR;
   bool clockwise = false;  // front faces clockwise: a quad mirrored in one axis
+  bool projected = false;  // vertices in clip coordinates: drawn without the 2D projection
 
   bool operator==(const BatchState&) const = default;
 };

@@ -63,19 +63,28 @@ void RotoZoom(Renderer2D& renderer, int sprite, const SpriteRecord& r, int x, in
   // Inset by half a texel so linear filtering never reads the padding.
   const float u0 = 0.5f / r.texWidth, u1 = (r.width - 0.5f) / r.texWidth;
   const float vB = 0.5f / r.texHeight, vT = (r.height - 0.5f) / r.texHeight;
-  // Turned about the centre (the halves taken as whole pixels) by the
-  // rotation GL's glRotatef(angle, 0, 0, -1) makes: its sine and cosine of
-  // the angle in single precision, each corner rounded once. Done here, not
-  // on the matrix stack, so consecutive rotated sprites share one draw call.
-  const double cx = x + (r.width >> 1), cy = y + (r.height >> 1);
+  // Turned about the centre (the halves taken as whole pixels). The corners
+  // go to GL in clip coordinates, computed the way GL itself computes them
+  // for glTranslatef, glRotatef(angle, 0, 0, -1) under the 2D projection:
+  // the combined matrix rounded to single precision element by element, then
+  // applied to the corner. So consecutive rotated sprites share one draw call
+  // and still light exactly the pixels, in exactly the colours, that drawing
+  // each through the matrix stack gave them.
+  const float cx = static_cast<float>(x + (r.width >> 1)), cy = static_cast<float>(y + (r.height >> 1));
   const float radians = static_cast<float>(static_cast<double>(angle) * (3.14159265358979323846 / 180.0));
-  const double c = std::cos(radians), s = std::sin(radians);
+  const float c = std::cos(radians), s = std::sin(radians);
+  const float sx = 2.0f / static_cast<float>(renderer.draw.viewportWidth);
+  const float sy = 2.0f / (0.0f - static_cast<float>(renderer.draw.viewportHeight));
+  const float m00 = sx * c, m01 = sx * s, m03 = sx * cx + -1.0f;
+  const float m10 = sy * -s, m11 = sy * c, m13 = sy * cy + 1.0f;
   auto corner = [&](float lx, float ly, float u, float v) {
-    return BatchVertex{static_cast<float>(c * lx + s * ly + cx), static_cast<float>(-s * lx + c * ly + cy), u, v};
+    // Products first, then their sum, then the translation: the order and
+    // rounding of GL's own vertex transform (no fused multiply-add).
+    return BatchVertex{(m00 * lx + m01 * ly) + m03, (m10 * lx + m11 * ly) + m13, u, v};
   };
   BatchVertex quad[4] = {corner(-hx, hy, u0, vB), corner(hx, hy, u1, vB), corner(hx, -hy, u1, vT),
                          corner(-hx, -hy, u0, vT)};
-  QueueFan(renderer, sprite, r, quad);
+  renderer.QueueSprite(sprite, r.texture, GL_CLAMP_TO_EDGE, false, quad, QuadSplit::kFan, true);
 }
 
 }  // namespace
