@@ -20,6 +20,7 @@ class Batching : public RuntimeTest {
     Start(60, false, 320, 240);
   }
   ravelin::Renderer2D& Layer() { return *ravelin::DrawingRenderer(); }
+  std::vector<RtInt> batchedFrame_, stackFrame_;
 };
 
 // A long run of every kind of draw, with state changes between them: drawn
@@ -98,6 +99,69 @@ TEST_F(Batching, MixedScenesMatchUnbatchedDrawingPixelForPixel) {
     for (std::size_t i = 0; i < alone.size(); ++i) differing += alone[i] != batched[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "pixels that differ between batched and unbatched drawing";
     EXPECT_GT(BoundingBox()[2], 0) << "the scene drew something";
+  }
+}
+
+// Rotated sprites are turned on the processor so they can share a draw call:
+// the pixels are those of turning each one with GL's matrix stack.
+TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/soft.bmp", 37, 23,
+                       [](int x, int y) { return x > 12 && x < 20 && y > 8 && y < 14 ? kKey : x * 6 + y * 2816 + 0x400000; })
+                  .c_str(),
+              1);
+  const ravelin::SpriteRecord r = *Layer().sprites.Record(1);
+  // One sprite turned by glTranslatef and glRotatef, drawn alone.
+  auto matrixStack = [&](int x, int y, float angle, float zoom, bool smooth) {
+    const float hx = r.width * zoom * 0.5f, hy = r.height * zoom * 0.5f;
+    const float u0 = 0.5f / r.texWidth, u1 = (r.width - 0.5f) / r.texWidth;
+    const float vB = 0.5f / r.texHeight, vT = (r.height - 0.5f) / r.texHeight;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SPRITE_TEXTURE_ID(1)));
+    glEnable(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(static_cast<float>(x + (r.width >> 1)), static_cast<float>(y + (r.height >> 1)), 0.0f);
+    glRotatef(angle, 0.0f, 0.0f, -1.0f);
+    const float quad[4][4] = {{-hx, hy, u0, vB}, {hx, hy, u1, vB}, {hx, -hy, u1, vT}, {-hx, -hy, u0, vT}};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][0]);
+    glTexCoordPointer(2, GL_FLOAT, sizeof quad[0], &quad[0][2]);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glPopMatrix();
+  };
+  struct Case {
+    int width, height;  // viewport; 0: the whole window
+    RtNumber alpha;
+    bool smooth;
+  };
+  for (Case c : {Case{0, 0, 0.0, true}, Case{0, 0, -0.7, false}, Case{250, 190, 0.6, true}}) {
+    for (bool batched : {true, false}) {
+      VIEWPORT(10, 20, c.width, c.height);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ALPHA_MODE(c.alpha);
+      SMOOTHING_SET(c.smooth ? 1 : 0);
+      std::mt19937 random(5);
+      for (int i = 0; i < 200; ++i) {
+        const int x = static_cast<int>(random() % 320) - 20, y = static_cast<int>(random() % 240) - 20;
+        const float angle = i % 5 == 0 ? 90.0f * static_cast<float>(i % 4) : static_cast<float>(random() % 36000) / 100.0f;
+        const float zoom = i % 3 == 0 ? 1.0f : static_cast<float>(random() % 300) / 97.0f;
+        if (batched) {
+          SPRITE_ROTOZOOM(1, x, y, angle, zoom);
+        } else {
+          matrixStack(x, y, angle, zoom, c.smooth);
+        }
+      }
+      (batched ? batchedFrame_ : stackFrame_) = ReadFrame();
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < stackFrame_.size(); ++i) differing += stackFrame_[i] != batchedFrame_[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "viewport " << c.width << " x " << c.height << ", alpha " << c.alpha;
   }
 }
 
