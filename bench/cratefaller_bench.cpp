@@ -1,6 +1,8 @@
 // cratefaller's scene with the frame limit lifted once all 20 crates are in:
 // frames per second and peak memory, against the same scene written directly
-// with SDL2's renderer and Box2D. Each runs in its own child process. Prints a table.
+// with SDL2's renderer and Box2D. Each run is a child process of its own; the
+// programs take turns over interleaved rounds (A, B, C, A, B, C, ...) and the
+// table gives medians, the spread over the rounds and the ratio. Prints a table.
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <unistd.h>  // Required for: chdir()
@@ -25,6 +27,7 @@ constexpr int kCrates = cratefaller::CrateScene::kMaxCrates;
 constexpr int kFramesPerCrate = 60;       // one a second at cratefaller's 60 fps
 constexpr int kFramesToFirstCrate = 120;  // two seconds after start
 constexpr double kMeasureSeconds = 3.0;
+constexpr int kRounds = 3;
 
 struct SceneResult {
   int frames = 0;
@@ -208,31 +211,63 @@ bool MeasurePlain(SceneResult& r) {
   return true;  // the child process ends right after: SDL needs no shutdown
 }
 
-void Row(bench::Table& table, const std::string& name, const SceneResult& r) {
-  table.Row({name, bench::Format("%.0f", r.frames / r.seconds), bench::Format("%.2f", r.medianFrameMs),
-             bench::Format("%.2f", r.slowFrameMs), bench::Format("%.1f", r.peakRssMiB)});
-}
+struct Contender {
+  const char* name;
+  bool (*measure)(SceneResult&);
+};
+
+bool MeasureCratefallerOwnSettings(SceneResult& r) { return MeasureCratefaller(true, r); }
+bool MeasureCratefallerNoMultisample(SceneResult& r) { return MeasureCratefaller(false, r); }
+
+const Contender kContenders[] = {
+    {"cratefaller (Ravelin), its settings", MeasureCratefallerOwnSettings},
+    {"plain SDL2 renderer + Box2D", MeasurePlain},
+    {"cratefaller (Ravelin), multisample off", MeasureCratefallerNoMultisample},
+};
+
+double FramesPerSecond(const SceneResult& r) { return r.frames / r.seconds; }
 
 }  // namespace
 
 int main() {
-  SceneResult ravelin, ravelinNoMsaa, plain;
-  const bool ok = bench::RunInChild([](SceneResult& r) { return MeasureCratefaller(true, r); }, ravelin) &&
-                  bench::RunInChild([](SceneResult& r) { return MeasureCratefaller(false, r); }, ravelinNoMsaa) &&
-                  bench::RunInChild(MeasurePlain, plain);
-  if (!ok) {
-    std::fprintf(stderr, "a scene could not start: run under a display (xvfb-run)\n");
-    return 1;
+  std::vector<std::vector<SceneResult>> runs(std::size(kContenders));
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < std::size(kContenders); ++i) {
+      SceneResult r;
+      if (!bench::RunInChild(kContenders[i].measure, r)) {
+        std::fprintf(stderr, "a scene could not start: run under a display (xvfb-run)\n");
+        return 1;
+      }
+      runs[i].push_back(r);
+    }
   }
-  bench::Table table(bench::Format("cratefaller's scene, 20 crates in, frame limit lifted, %.0f s each, 1024 x 768",
-                                   kMeasureSeconds),
-                     {"program", "frames per second", "median frame ms", "99th pct frame ms", "peak RSS MiB"});
-  Row(table,
-      ravelin.samples > 0 ? bench::Format("cratefaller (Ravelin), its settings: %.0fx multisampling", ravelin.samples)
-                          : "cratefaller (Ravelin), its settings (multisampling not granted)",
-      ravelin);
-  Row(table, "cratefaller (Ravelin), multisample off", ravelinNoMsaa);
-  Row(table, "plain SDL2 renderer + Box2D", plain);
+  auto values = [&](std::size_t i, auto field) {
+    std::vector<double> v;
+    for (const SceneResult& r : runs[i]) v.push_back(field(r));
+    return v;
+  };
+  const double ravelinFps = bench::Percentile(values(0, FramesPerSecond), 0.5);
+  bench::Table table(bench::Format("cratefaller's scene, 20 crates in, frame limit lifted, 1024 x 768, %.0f s a run, ",
+                                   kMeasureSeconds) +
+                         bench::Format("%.0f interleaved rounds", kRounds),
+                     {"program", "frames per second, median", "spread (min - max)", "median frame ms",
+                      "99th pct frame ms", "peak RSS MiB", "cratefaller / this"});
+  for (std::size_t i = 0; i < std::size(kContenders); ++i) {
+    const std::vector<double> fps = values(i, FramesPerSecond);
+    const double median = bench::Percentile(fps, 0.5);
+    std::string name = kContenders[i].name;
+    if (i == 0) {
+      name += runs[0][0].samples > 0 ? bench::Format(": %.0fx multisampling", runs[0][0].samples)
+                                     : " (multisampling not granted)";
+    }
+    table.Row({name, bench::Format("%.0f", median),
+               bench::Format("%.0f", bench::Percentile(fps, 0.0)) + " - " +
+                   bench::Format("%.0f", bench::Percentile(fps, 1.0)),
+               bench::Format("%.2f", bench::Percentile(values(i, [](const SceneResult& r) { return r.medianFrameMs; }), 0.5)),
+               bench::Format("%.2f", bench::Percentile(values(i, [](const SceneResult& r) { return r.slowFrameMs; }), 0.5)),
+               bench::Format("%.1f", bench::Percentile(values(i, [](const SceneResult& r) { return r.peakRssMiB; }), 1.0)),
+               bench::Format("%.2f", ravelinFps / std::max(1.0, median))});
+  }
   table.Print();
   return 0;
 }

@@ -1,7 +1,16 @@
-// Rotated crates per frame: the largest number Ravelin's SPRITE_DRAW_ROTATED
-// draws at 60 frames per second, against SDL2's own renderer
-// (SDL_RenderCopyEx on its OpenGL backend) in a window of the same size, and
-// PNG loading into a sprite slot. Prints tables.
+// Rotated sprites: how many Ravelin's SPRITE_DRAW_ROTATED draws, against
+// SDL2's own renderer (SDL_RenderCopyEx on its OpenGL backend, batched) and
+// raw OpenGL 1 immediate mode (one glBegin/glEnd of quads a frame), all in a
+// window of the same size. Two measures: 4 x 4 sprites per second (the cost
+// of a draw) and the most 144 x 46 crates at 60 frames per second (the cost
+// of a frame). Blended rows compare like with like: Ravelin with ALPHA_MODE
+// -1, SDL with SDL_BLENDMODE_BLEND (its default for a picture with alpha),
+// GL with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA; Ravelin's own default (alpha
+// test, no blending) has a row of its own. Every renderer runs in a child
+// process of its own, in interleaved rounds (A, B, C, A, B, C, ...); the
+// tables give medians, the spread over the rounds and the ratios. Also PNG
+// loading into a sprite slot.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>  // Required for: mkdtemp()
 
@@ -26,36 +35,46 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kCrateWidth = 144, kCrateHeight = 46;
 constexpr int kMaxCrates = 1 << 17;
+constexpr int kSmallSide = 4;
+constexpr int kSmallPerFrame = 20000;
 constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr int kRounds = 5;
 constexpr int kPictureSide = 2048;
 constexpr double kPictureMiB = kPictureSide * kPictureSide * 4 / (1024.0 * 1024.0);
 const std::string kCratePicture = RAVELIN_APP_DIR "/Media/logo.png";
 
-// Where each crate stands and how fast it turns; the same for every renderer.
-struct Crate {
+// Where each sprite stands and how fast it turns; the same for every renderer.
+struct Placed {
   int x, y;
   double angle, spin;
 };
 
-std::vector<Crate> MakeCrates() {
+std::vector<Placed> Place(int width, int height) {
   std::mt19937 random(7);
-  std::vector<Crate> crates(kMaxCrates);
-  for (Crate& c : crates) {
-    c.x = static_cast<int>(random() % (kWidth - kCrateWidth));
-    c.y = static_cast<int>(random() % (kHeight - kCrateHeight));
-    c.angle = random() % 360;
-    c.spin = static_cast<double>(random() % 11) - 5.0;
+  std::vector<Placed> all(kMaxCrates);
+  for (Placed& p : all) {
+    p.x = static_cast<int>(random() % static_cast<unsigned>(kWidth - width));
+    p.y = static_cast<int>(random() % static_cast<unsigned>(kHeight - height));
+    p.angle = random() % 360;
+    p.spin = static_cast<double>(random() % 11) - 5.0;
   }
-  return crates;
+  return all;
 }
-const std::vector<Crate> kCrates = MakeCrates();
 
-double AngleAt(const Crate& c, int frame) { return std::fmod(c.angle + c.spin * frame, 360.0); }
+double AngleAt(const Placed& p, int frame) { return std::fmod(p.angle + p.spin * frame, 360.0); }
 
-// Draws and shows frame number `frame` with n crates.
+// What a run draws: the picture, its size, and whether it measures a fixed
+// number of sprites per second or the most per 60 fps frame.
+struct Work {
+  std::string picture;
+  int width, height;
+  bool perSecond;
+};
+
+// Draws and shows frame number `frame` with n sprites.
 using DrawFrame = std::function<void(int n, int frame)>;
 
-// Median frame time with n crates, over about half a second. The median, not
+// Median frame time with n sprites, over about half a second. The median, not
 // a high percentile: on a shared machine other processes cause the outliers.
 double FrameSeconds(const DrawFrame& draw, int n) {
   int frame = 0;
@@ -74,7 +93,7 @@ double FrameSeconds(const DrawFrame& draw, int n) {
 
 // The largest n whose median frame time fits 1/60 s: doubling, then halving
 // the gap down to about 2 %.
-int LargestCrateCount(const DrawFrame& draw) {
+int LargestCount(const DrawFrame& draw) {
   // Other processes only ever slow a probe down, so a miss gets a second try.
   auto holds = [&](int n) {
     return FrameSeconds(draw, n) <= kFrameBudget || FrameSeconds(draw, n) <= kFrameBudget;
@@ -92,18 +111,26 @@ int LargestCrateCount(const DrawFrame& draw) {
   return lo;
 }
 
-struct DrawResult {
-  int crates = 0;
-  double fps = 0.0;  // frames per second of the median frame at that count, best of two
-  double loadMiBPerSecond = 0.0;
-};
-
-void Measure(const DrawFrame& draw, DrawResult& r) {
-  r.crates = LargestCrateCount(draw);
-  if (r.crates > 0) r.fps = 1.0 / std::min(FrameSeconds(draw, r.crates), FrameSeconds(draw, r.crates));
+// Sprites per second at kSmallPerFrame a frame, over about a second.
+double SpritesPerSecond(const DrawFrame& draw) {
+  int frame = 0;
+  for (; frame < 3; ++frame) draw(kSmallPerFrame, frame);
+  const double start = bench::NowSeconds();
+  double now = start;
+  int frames = 0;
+  while (frames < 5 || now - start < 1.0) {
+    draw(kSmallPerFrame, frame++);
+    ++frames;
+    now = bench::NowSeconds();
+  }
+  return static_cast<double>(frames) * kSmallPerFrame / (now - start);
 }
 
-bool MeasureRavelin(const std::string& picture, DrawResult& r) {
+double Measure(const Work& work, const DrawFrame& draw) {
+  return work.perSecond ? SpritesPerSecond(draw) : LargestCount(draw);
+}
+
+bool MeasureRavelin(const Work& work, bool blended, double& result) {
   ravelin::RuntimeState& rt = ravelin::Runtime();
   rt.settings.appName = "sprites_bench";
   rt.settings.screenWidth = kWidth;
@@ -112,38 +139,26 @@ bool MeasureRavelin(const std::string& picture, DrawResult& r) {
   if (!rt.renderer || !rt.renderer->initialised) return false;
   FRAME_RATE_SET(1e9);  // no pacing: frames come as fast as they are drawn
   ESCAPE_QUIT_SET(0);
-  SPRITE_LOAD(kCratePicture.c_str(), 1);
+  SPRITE_LOAD(work.picture.c_str(), 1);
   RtInt w = 0, h = 0;
   SPRITE_SIZE(1, w, h);
-  if (w != kCrateWidth || h != kCrateHeight) return false;
-
-  Measure(
-      [](int n, int frame) {
-        for (int i = 0; i < n; ++i) {
-          const Crate& c = kCrates[i];
-          SPRITE_DRAW_ROTATED(1, c.x, c.y, AngleAt(c, frame));
-        }
-        FRAME_SHOW();
-      },
-      r);
-
-  std::vector<double> seconds;
-  for (int i = 0; i < 5; ++i) {
-    const double t0 = bench::NowSeconds();
-    SPRITE_LOAD(picture.c_str(), 2);
-    seconds.push_back(bench::NowSeconds() - t0);
-  }
-  SPRITE_SIZE(2, w, h);
-  if (w != kPictureSide || h != kPictureSide) return false;
-  r.loadMiBPerSecond = kPictureMiB / bench::Percentile(seconds, 0.5);
+  if (w != work.width || h != work.height) return false;
+  const std::vector<Placed> placed = Place(w, h);
+  result = Measure(work, [&](int n, int frame) {
+    if (blended) ALPHA_MODE(-1.0);  // every frame starts without blending
+    for (int i = 0; i < n; ++i) {
+      const Placed& p = placed[static_cast<std::size_t>(i)];
+      SPRITE_DRAW_ROTATED(1, p.x, p.y, AngleAt(p, frame));
+    }
+    FRAME_SHOW();
+  });
   APP_SHUTDOWN();
   return true;
 }
 
-// SDL batches draw calls unless told otherwise once a program names a render driver.
-bool MeasureSdl(bool batching, DrawResult& r) {
+bool MeasureSdl(const Work& work, double& result) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, batching ? "1" : "0");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // as Ravelin's default smoothing
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   SDL_Window* window = SDL_CreateWindow("sprites_bench (SDL)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -155,31 +170,154 @@ bool MeasureSdl(bool batching, DrawResult& r) {
   }
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  if (!bench::ReadPngRgba(kCratePicture, w, h, rgba)) return false;
-  SDL_Texture* crate = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!crate) return false;
-  SDL_UpdateTexture(crate, nullptr, rgba.data(), w * 4);
-  SDL_SetTextureBlendMode(crate, SDL_BLENDMODE_BLEND);
-
-  Measure(
-      [&](int n, int frame) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (int i = 0; i < n; ++i) {
-          const Crate& c = kCrates[i];
-          const SDL_Rect to{c.x, c.y, w, h};
-          // SDL turns clockwise, Ravelin counter-clockwise.
-          SDL_RenderCopyEx(renderer, crate, nullptr, &to, -AngleAt(c, frame), nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderPresent(renderer);
-        SDL_PumpEvents();
-      },
-      r);
-  SDL_DestroyTexture(crate);
+  if (!bench::ReadPngRgba(work.picture, w, h, rgba)) return false;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return false;
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const std::vector<Placed> placed = Place(w, h);
+  result = Measure(work, [&](int n, int frame) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (int i = 0; i < n; ++i) {
+      const Placed& p = placed[static_cast<std::size_t>(i)];
+      const SDL_Rect to{p.x, p.y, w, h};
+      // SDL turns clockwise, Ravelin counter-clockwise.
+      SDL_RenderCopyEx(renderer, texture, nullptr, &to, -AngleAt(p, frame), nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderPresent(renderer);
+    SDL_PumpEvents();
+  });
+  SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return true;
+}
+
+// What a program written straight against OpenGL 1 would do: one texture
+// bound once, blending on, every frame's quads in one glBegin/glEnd, corners
+// turned on the processor.
+bool MeasureRawGl(const Work& work, double& result) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Window* window = SDL_CreateWindow("sprites_bench (GL1)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                        kHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) return false;
+  SDL_GL_SetSwapInterval(0);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!bench::ReadPngRgba(work.picture, w, h, rgba)) return false;
+  glViewport(0, 0, kWidth, kHeight);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  const std::vector<Placed> placed = Place(w, h);
+  const float hx = w * 0.5f, hy = h * 0.5f;
+  result = Measure(work, [&](int n, int frame) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    for (int i = 0; i < n; ++i) {
+      const Placed& p = placed[static_cast<std::size_t>(i)];
+      const double radians = AngleAt(p, frame) * (3.14159265358979323846 / 180.0);
+      const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
+      const float cx = p.x + hx, cy = p.y + hy;
+      const float corners[4][4] = {{-hx, hy, 0, 1}, {hx, hy, 1, 1}, {hx, -hy, 1, 0}, {-hx, -hy, 0, 0}};
+      for (const auto& k : corners) {
+        glTexCoord2f(k[2], k[3]);
+        glVertex2f(cx + c * k[0] + s * k[1], cy - s * k[0] + c * k[1]);
+      }
+    }
+    glEnd();
+    SDL_GL_SwapWindow(window);
+    SDL_PumpEvents();
+  });
+  glDeleteTextures(1, &texture);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return true;
+}
+
+enum class Renderer { kRavelinBlended, kRavelinDefault, kSdl, kRawGl };
+
+struct Contender {
+  Renderer renderer;
+  const char* name;
+};
+
+const Contender kContenders[] = {
+    {Renderer::kRavelinBlended, "Ravelin SPRITE_DRAW_ROTATED, ALPHA_MODE -1 (blended)"},
+    {Renderer::kSdl, "SDL2 SDL_RenderCopyEx, opengl, batched (blended)"},
+    {Renderer::kRawGl, "raw OpenGL 1 immediate mode (blended)"},
+    {Renderer::kRavelinDefault, "Ravelin SPRITE_DRAW_ROTATED, its default (alpha test, no blending)"},
+};
+
+bool MeasureIn(Renderer renderer, const Work& work, double& result) {
+  switch (renderer) {
+    case Renderer::kRavelinBlended: return MeasureRavelin(work, true, result);
+    case Renderer::kRavelinDefault: return MeasureRavelin(work, false, result);
+    case Renderer::kSdl: return MeasureSdl(work, result);
+    case Renderer::kRawGl: return MeasureRawGl(work, result);
+  }
+  return false;
+}
+
+// kRounds interleaved rounds of every contender, each run a child process;
+// false when one could not start.
+bool RunRounds(const Work& work, std::vector<std::vector<double>>& results) {
+  results.assign(std::size(kContenders), {});
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < std::size(kContenders); ++i) {
+      double value = 0.0;
+      if (!bench::RunInChild([&](double& r) { return MeasureIn(kContenders[i].renderer, work, r); }, value)) {
+        return false;
+      }
+      results[i].push_back(value);
+    }
+  }
+  return true;
+}
+
+void PrintRounds(const std::string& title, const char* unit, const std::vector<std::vector<double>>& results) {
+  const double ravelin = bench::Percentile(results[0], 0.5);
+  bench::Table table(title, {"renderer", std::string(unit) + ", median", "spread (min - max)",
+                             "Ravelin blended / this"});
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const double median = bench::Percentile(results[i], 0.5);
+    table.Row({kContenders[i].name, bench::Format("%.0f", median),
+               bench::Format("%.0f", bench::Percentile(results[i], 0.0)) + " - " +
+                   bench::Format("%.0f", bench::Percentile(results[i], 1.0)),
+               bench::Format("%.2f", ravelin / std::max(1.0, median))});
+  }
+  table.Print();
+}
+
+// A 4 x 4 sprite: an opaque middle in a half-transparent ring.
+bool WriteSmallPicture(const std::string& path) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < kSmallSide; ++y) {
+    for (int x = 0; x < kSmallSide; ++x) {
+      const bool ring = x == 0 || y == 0 || x == kSmallSide - 1 || y == kSmallSide - 1;
+      rgba.insert(rgba.end(), {static_cast<std::uint8_t>(60 * x), 200, static_cast<std::uint8_t>(60 * y),
+                               static_cast<std::uint8_t>(ring ? 128 : 255)});
+    }
+  }
+  return bench::WritePngRgba(path, kSmallSide, kSmallSide, rgba);
 }
 
 // A 2048 x 2048 picture with soft shapes and some grain, so it packs like a
@@ -201,7 +339,26 @@ bool WriteTestPicture(const std::string& path) {
   return bench::WritePngRgba(path, kPictureSide, kPictureSide, rgba);
 }
 
-std::string Count(int n) { return bench::Format("%.0f", n); }
+// Median seconds of loading the picture into a sprite slot, five times.
+bool MeasureLoad(const std::string& picture, double& seconds) {
+  ravelin::RuntimeState& rt = ravelin::Runtime();
+  rt.settings.appName = "sprites_bench";
+  rt.settings.screenWidth = kWidth;
+  rt.settings.screenHeight = kHeight;
+  APP_STARTUP(1, rt.settings.appName);
+  if (!rt.renderer || !rt.renderer->initialised) return false;
+  std::vector<double> times;
+  for (int i = 0; i < 5; ++i) {
+    const double t0 = bench::NowSeconds();
+    SPRITE_LOAD(picture.c_str(), 2);
+    times.push_back(bench::NowSeconds() - t0);
+  }
+  RtInt w = 0, h = 0;
+  SPRITE_SIZE(2, w, h);
+  seconds = bench::Percentile(times, 0.5);
+  APP_SHUTDOWN();
+  return w == kPictureSide && h == kPictureSide;
+}
 
 }  // namespace
 
@@ -209,32 +366,32 @@ int main() {
   char dirTemplate[] = "/tmp/ravelin-sprites-bench-XXXXXX";
   if (!mkdtemp(dirTemplate)) return 1;
   const std::string picture = std::string(dirTemplate) + "/picture.png";
-  if (!WriteTestPicture(picture)) {
-    std::fprintf(stderr, "cannot write %s\n", picture.c_str());
+  const std::string small = std::string(dirTemplate) + "/small.png";
+  if (!WriteTestPicture(picture) || !WriteSmallPicture(small)) {
+    std::fprintf(stderr, "cannot write the test pictures in %s\n", dirTemplate);
     return 1;
   }
 
-  DrawResult ravelin, sdlBatched, sdlUnbatched;
-  const bool okRavelin = bench::RunInChild([&](DrawResult& r) { return MeasureRavelin(picture, r); }, ravelin);
-  const bool okBatched = bench::RunInChild([](DrawResult& r) { return MeasureSdl(true, r); }, sdlBatched);
-  const bool okUnbatched = bench::RunInChild([](DrawResult& r) { return MeasureSdl(false, r); }, sdlUnbatched);
-  if (!okRavelin || !okBatched || !okUnbatched) {
+  std::vector<std::vector<double>> smallRounds, crateRounds;
+  if (!RunRounds({small, kSmallSide, kSmallSide, true}, smallRounds)) {
     std::fprintf(stderr, "a renderer could not start: run under a display (xvfb-run)\n");
     return 1;
   }
+  PrintRounds(bench::Format("Rotated 4 x 4 sprites, one texture, %.0f a frame, 1024 x 768 window: sprites per second, ",
+                            kSmallPerFrame) +
+                  bench::Format("%.0f interleaved rounds", kRounds),
+              "sprites per second", smallRounds);
+  if (!RunRounds({kCratePicture, kCrateWidth, kCrateHeight, false}, crateRounds)) {
+    std::fprintf(stderr, "a renderer could not start: run under a display (xvfb-run)\n");
+    return 1;
+  }
+  PrintRounds(bench::Format("Rotated 144 x 46 crates, 1024 x 768 window: most per frame at 60 fps (median frame <= "
+                            "16.7 ms), %.0f interleaved rounds",
+                            kRounds),
+              "crates", crateRounds);
 
-  bench::Table draws(
-      "Rotated 144 x 46 crates in a 1024 x 768 window: most per frame at 60 fps (median frame <= 16.7 ms)",
-      {"renderer", "crates", "median fps at that count", "Ravelin / this"});
-  auto row = [&](const char* name, const DrawResult& r) {
-    draws.Row({name, Count(r.crates), bench::Format("%.1f", r.fps),
-               bench::Format("%.2f", static_cast<double>(ravelin.crates) / std::max(1, r.crates))});
-  };
-  row("Ravelin SPRITE_DRAW_ROTATED", ravelin);
-  row("SDL_RenderCopyEx, opengl, batched", sdlBatched);
-  row("SDL_RenderCopyEx, opengl, unbatched", sdlUnbatched);
-  draws.Print();
-
+  double loadSeconds = 0.0;
+  if (!bench::RunInChild([&](double& r) { return MeasureLoad(picture, r); }, loadSeconds)) return 1;
   std::vector<double> seconds;
   std::vector<std::uint8_t> rgba;
   int w = 0, h = 0;
@@ -247,8 +404,8 @@ int main() {
   bench::Table loads(bench::Format("Loading a 2048 x 2048 RGBA PNG (%.1f MiB file, 16 MiB of pixels), median of 5",
                                    fileMiB),
                      {"path", "MiB of pixels per second", "ms per picture"});
-  loads.Row({"SPRITE_LOAD into a slot (decode, prepare, upload)", bench::Format("%.0f", ravelin.loadMiBPerSecond),
-             bench::Format("%.0f", 1000.0 * kPictureMiB / ravelin.loadMiBPerSecond)});
+  loads.Row({"SPRITE_LOAD into a slot (decode, prepare, upload)", bench::Format("%.0f", kPictureMiB / loadSeconds),
+             bench::Format("%.0f", 1000.0 * loadSeconds)});
   const double decodeSeconds = bench::Percentile(seconds, 0.5);
   loads.Row({"libpng decode alone, for reference", bench::Format("%.0f", kPictureMiB / decodeSeconds),
              bench::Format("%.0f", 1000.0 * decodeSeconds)});

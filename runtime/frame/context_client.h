@@ -12,6 +12,9 @@ class ContextClient {
   virtual void SurfaceReady(int width, int height) = 0;
   // The context is about to go: release GL objects while it still lives.
   virtual void ContextClosing() = 0;
+  // Drawing the client holds back (batched) goes to GL now: the frame is
+  // about to be shown or read.
+  virtual void FlushDrawing() = 0;
 };
 
 }  // namespace ravelin

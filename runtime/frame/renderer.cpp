@@ -216,9 +216,14 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 }
 
 double OpenGLDirirari::Present() {
+  if (contextAlive && drawing2D_) drawing2D_->FlushDrawing();
   if (window_) {
     window_->SwapBuffers();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil is cleared with depth: they share one buffer, and clearing depth
+    // alone keeps the stencil bits of every pixel, a read-modify-write pass
+    // over the buffer where the whole clear is a plain fill. Nothing keeps
+    // stencil across frames.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
   const double t0 = TIMER_RAW_MS();
   double t = t0;

@@ -39,7 +39,7 @@ std::uint8_t AlphaAt(const std::vector<std::uint8_t>& mask, const ravelin::Sprit
 }
 
 RtInt Collide(int slot1, int frame1, int x1, int y1, int slot2, int frame2, int x2, int y2, bool animated) {
-  Renderer2D* renderer = ravelin::DrawingRenderer();
+  Renderer2D* renderer = ravelin::QueueingRenderer();
   if (renderer == nullptr) return 0;
   Placed a{}, b{};
   if (!Place(renderer->sprites, slot1, frame1, animated, x1, y1, a) ||
@@ -53,6 +53,7 @@ RtInt Collide(int slot1, int frame1, int x1, int y1, int slot2, int frame2, int 
   if (left > right || top > bottom) return 0;
   const std::vector<std::uint8_t>* maskA = renderer->sprites.AlphaMask(slot1);
   const std::vector<std::uint8_t>* maskB = renderer->sprites.AlphaMask(slot2);
+  renderer->ForgetBinding();  // a first read of a mask binds its texture
   if (maskA == nullptr || maskB == nullptr) return 0;
   // Four interleaved passes on a 2-pixel grid find most hits after a quarter of the work.
   for (int pass = 0; pass < 4; ++pass) {

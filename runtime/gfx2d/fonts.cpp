@@ -18,7 +18,9 @@ void InstallBuiltinFont(Renderer2D& renderer, int slot) {
   ravelin::SpriteRecord* r = renderer.sprites.Record(slot);
   renderer.sprites.Free(slot);
   ravelin::UploadTarget target{&r->texture, nullptr, false, true};
-  if (!ravelin::UploadImage(image, 0, 0, 0, 0, target, renderer.contextAlive)) return;
+  const bool uploaded = ravelin::UploadImage(image, 0, 0, 0, 0, target, renderer.contextAlive);
+  renderer.ForgetGlState();
+  if (!uploaded) return;
   r->texWidth = r->width = static_cast<std::int16_t>(image.width);
   r->texHeight = r->height = static_cast<std::int16_t>(image.height);
 }
@@ -47,11 +49,11 @@ void FONT_LOAD(const RtString& file, RtInt font) {
 }
 
 void FONT_SET(RtInt font) {
-  if (Renderer2D* renderer = DrawingRenderer()) renderer->draw.currentFont = ClampFont(font);
+  if (Renderer2D* renderer = ravelin::QueueingRenderer()) renderer->draw.currentFont = ClampFont(font);
 }
 
 void FONT_SIZE(RtInt& width, RtInt& height) {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = ravelin::QueueingRenderer();
   int cw = 0, ch = 0, rows = 0;
   if (renderer == nullptr ||
       !FontGrid(renderer->sprites.Record(ravelin::kFirstFontSlot + renderer->draw.currentFont), cw, ch, rows)) {

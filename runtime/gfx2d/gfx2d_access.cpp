@@ -12,12 +12,18 @@ PolyState& CurrentPoly() {
   return poly;
 }
 
-Renderer2D* DrawingRenderer() {
+Renderer2D* QueueingRenderer() {
   const OpenGLDirirari* renderer = Runtime().renderer.get();
   if (renderer == nullptr || !renderer->contextAlive) return nullptr;
   // The only 2D layer start-up ever attaches is a Renderer2D.
   auto* layer = static_cast<Renderer2D*>(renderer->drawing2D());
   return layer != nullptr && layer->contextAlive ? layer : nullptr;
+}
+
+Renderer2D* DrawingRenderer() {
+  Renderer2D* layer = QueueingRenderer();
+  if (layer != nullptr) layer->FlushSprites();
+  return layer;
 }
 
 bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {

@@ -10,8 +10,13 @@
 namespace ravelin {
 
 // The Renderer's 2D layer while it can draw (context alive), else null:
-// commands called before start-up or after shutdown do nothing.
+// commands called before start-up or after shutdown do nothing. Queued
+// sprite quads are drawn first, so the caller may change GL state, draw, or
+// read the frame.
 Renderer2D* DrawingRenderer();
+// The same layer with queued sprite quads left queued: for sprite draws that
+// join the queue and for commands that touch only the layer's own fields.
+Renderer2D* QueueingRenderer();
 
 // Reads a picture file (disk, pack or memory file) whole; false when it
 // cannot be found or read.

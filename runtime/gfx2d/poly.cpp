@@ -26,7 +26,7 @@ void POLY_BEGIN(RtInt sprite, RtInt mode) {
 }
 
 void POLY_VERTEX(RtNumber x, RtNumber y, RtNumber u, RtNumber v, RtInt colour) {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = ravelin::QueueingRenderer();
   if (renderer == nullptr) return;
   PolyState& poly = CurrentPoly();
   if (poly.count + 1 >= poly.vertices.size()) {
@@ -74,13 +74,11 @@ void POLY_END() {
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ravelin::PolyVertex), &first->red);
   }
-  GLint filter = renderer->sprites.smoothing ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  renderer->ApplySmoothing();
   glDrawArrays(poly.fan ? GL_TRIANGLE_FAN : GL_TRIANGLES, 0, static_cast<GLsizei>(poly.count));
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnable(GL_TEXTURE_2D);
+  renderer->EnableTexturing();
   glColor4f(1.0f, 1.0f, 1.0f, renderer->draw.globalAlpha);
   if (poly.coloured) {
     glDisableClientState(GL_COLOR_ARRAY);

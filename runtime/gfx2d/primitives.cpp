@@ -49,7 +49,7 @@ void VIEWPORT(RtInt x, RtInt y, RtInt width, RtInt height) {
 }
 
 void VIEWPORT_GET(RtInt& x, RtInt& y, RtInt& width, RtInt& height) {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = ravelin::QueueingRenderer();
   ravelin::DrawState2D none;
   const ravelin::DrawState2D& d = renderer != nullptr ? renderer->draw : none;
   x = d.viewportX;
@@ -68,7 +68,7 @@ void VIEWPORT_GET(RtNumber& x, RtNumber& y, RtNumber& width, RtNumber& height) {
 }
 
 void SCREEN_SIZE(RtNumber& width, RtNumber& height) {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = ravelin::QueueingRenderer();
   width = renderer != nullptr ? renderer->screenWidth : 0;
   height = renderer != nullptr ? renderer->screenHeight : 0;
 }

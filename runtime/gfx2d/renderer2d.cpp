@@ -1,6 +1,5 @@
 #include "gfx2d/renderer2d.h"
 
-#include "frame/gl_extensions.h"
 #include "gfx2d/poly_state.h"
 
 namespace ravelin {
@@ -16,6 +15,8 @@ void Renderer2D::SurfaceReady(int width, int height) {
 }
 
 void Renderer2D::ContextClosing() {
+  batch_.Clear();  // nothing left to draw into
+  gl_.Forget();
   if (!contextAlive) return;
   sprites.FreeAll();
   ClearBackground();
@@ -25,6 +26,7 @@ void Renderer2D::ContextClosing() {
 
 void Renderer2D::PrepareFrame() {
   if (!contextAlive) return;
+  FlushSprites();
   glDisable(GL_BLEND);
   draw.globalAlpha = 1.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -38,6 +40,7 @@ void Renderer2D::SetViewport(int x, int y, int w, int h) {
     w = screenWidth;
     h = screenHeight;
   }
+  FlushSprites();
   draw.viewportX = x;
   draw.viewportY = y;
   draw.viewportWidth = w;
@@ -52,6 +55,8 @@ void Renderer2D::SetViewport(int x, int y, int w, int h) {
 }
 
 void Renderer2D::Restore2DState() {
+  FlushSprites();
+  gl_.Forget();  // whatever came before may have changed anything
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
@@ -76,26 +81,58 @@ void Renderer2D::Restore2DState() {
 
 void Renderer2D::BindSprite(int slot) {
   CurrentPoly().sprite = slot;
-  if (GlExtensions().glActiveTextureARB != nullptr) {
-    GlExtensions().glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    GlExtensions().glActiveTextureARB(GL_TEXTURE0_ARB);
-  }
+  gl_.UnitOneOff();
   const SpriteRecord* record = sprites.Record(slot);
   if (record == nullptr) {
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    gl_.Bind(0, false);
     return;
   }
-  glBindTexture(GL_TEXTURE_2D, record->texture);
-  glEnable(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl_.Bind(record->texture, true);
+  gl_.SetWrap(GL_REPEAT);
+}
+
+void Renderer2D::ApplySmoothing() { gl_.SetFilter(sprites.smoothing ? GL_LINEAR : GL_NEAREST); }
+
+void Renderer2D::QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
+                             QuadSplit split, bool projected) {
+  CurrentPoly().sprite = slot;  // as binding it does
+  const BatchState state{texture, wrap, sprites.smoothing ? GL_LINEAR : GL_NEAREST, clockwise,
+                          projected};
+  if (!batch_.Accepts(state)) DrawBatch();
+  batch_.Add(state, quad, split);
+  if (!batching) DrawBatch();
+}
+
+void Renderer2D::DrawBatch() {
+  const BatchState& state = batch_.state();
+  gl_.UnitOneOff();
+  gl_.Bind(state.texture, true);
+  gl_.SetFilter(state.filter);
+  gl_.SetWrap(state.wrap);
+  if (state.clockwise) glFrontFace(GL_CW);
+  if (state.projected) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  batch_.Draw();
+  if (state.projected) {
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+  }
+  if (state.clockwise) glFrontFace(GL_CCW);
+}
+
+void Renderer2D::HandOverGl() {
+  FlushSprites();
+  gl_.Forget();
 }
 
 void Renderer2D::ClearBackground() {
   BackgroundSet& set = draw.background;
   if (contextAlive) {
+    FlushSprites();
+    gl_.Forget();  // deleted names come back for new textures
     for (GLuint& tile : set.tiles) {
       if (tile != 0) glDeleteTextures(1, &tile);
     }
@@ -107,6 +144,7 @@ void Renderer2D::ClearBackground() {
 void Renderer2D::DrawBackground() {
   const BackgroundSet& set = draw.background;
   if (!contextAlive || !set.loaded()) return;
+  FlushSprites();
   glDisable(GL_ALPHA_TEST);
   BindSprite(-1);
   glEnable(GL_TEXTURE_2D);
@@ -133,6 +171,7 @@ void Renderer2D::DrawBackground() {
     }
   }
   glColor4f(1.0f, 1.0f, 1.0f, draw.globalAlpha);
+  gl_.Forget();  // the tiles were bound and set up directly
   BindSprite(-1);
   glEnable(GL_ALPHA_TEST);
 }

@@ -4,6 +4,8 @@
 
 #include "frame/context_client.h"
 #include "gfx2d/draw_state.h"
+#include "gfx2d/gl_state_cache.h"
+#include "gfx2d/sprite_batch.h"
 #include "gfx2d/sprite_table.h"
 
 namespace ravelin {
@@ -17,6 +19,7 @@ class Renderer2D final : public ContextClient {
 
   void SurfaceReady(int width, int height) override;  // whole-window viewport
   void ContextClosing() override;                     // every texture goes
+  void FlushDrawing() override { FlushSprites(); }
 
   // Sets the 2D viewport (w or h of 0 or below: the whole window) and resets
   // the whole 2D render state: projection, culling, alpha test, blending, filters.
@@ -28,17 +31,48 @@ class Renderer2D final : public ContextClient {
   void Restore2DState();
   // Binds a sprite's plain texture on unit 0; a negative or empty slot draws untextured.
   void BindSprite(int slot);
+  // Sets the filters of the bound texture from `smoothing`.
+  void ApplySmoothing();
+
+  // Queues a textured quad of a sprite slot (whose record holds `texture`)
+  // with the given wrap mode, drawn with the current filters by `smoothing`.
+  // Queued quads reach GL in order, before any other 2D drawing, state
+  // change, read-back or the frame's swap.
+  void QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
+                   QuadSplit split, bool projected = false);
+  // Draws every queued quad now.
+  void FlushSprites() {
+    if (!batch_.empty()) DrawBatch();
+  }
+  // Program code is about to use GL itself (a texture name was handed out):
+  // queued quads go out and no GL state is assumed afterwards.
+  void HandOverGl();
+  // Textures were made, deleted or bound outside the layer (uploads).
+  void ForgetGlState() { gl_.Forget(); }
+  // A texture was bound outside the layer (a texture read-back).
+  void ForgetBinding() { gl_.ForgetBinding(); }
+  void EnableTexturing() { gl_.SetTexturing(true); }
   // Frees background set 0 and clears the colour buffer.
   void ClearBackground();
   void DrawBackground();
   // The start of every frame: no blending, full alpha, background, viewport.
   void PrepareFrame();
 
+  // Off: every queued quad is drawn at once, as its own draw call. The
+  // pictures are the same either way; tests compare the two.
+  bool batching = true;
+
   int screenWidth = 0;
   int screenHeight = 0;
   bool contextAlive = false;  // textures may be created and deleted
   SpriteTable sprites;
   DrawState2D draw;
+
+ private:
+  void DrawBatch();
+
+  GlStateCache gl_;
+  SpriteBatch batch_;
 };
 
 }  // namespace ravelin

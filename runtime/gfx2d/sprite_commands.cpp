@@ -3,6 +3,7 @@
 #include "gfx2d/gfx2d_access.h"
 
 using ravelin::DrawingRenderer;
+using ravelin::QueueingRenderer;
 using ravelin::Renderer2D;
 
 namespace ravelin {
@@ -13,6 +14,7 @@ bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool norma
   std::vector<std::uint8_t> bytes;
   bool ok = ReadPictureFile(file, bytes) &&
             renderer->sprites.Load(slot, bytes, file.data(), colourKey, normalMap);
+  renderer->ForgetGlState();  // textures were deleted, made and bound
   if (!ok) {
     renderer->sprites.Free(slot);
     RecordError(kErrorNoSuchFile);
@@ -38,7 +40,7 @@ void SPRITE_LOAD_NORMALMAP(const RtString& file, RtInt sprite) { LoadSprite(file
 
 void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtInt frameHeight) {
   LoadSprite(file, sprite, false);
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = QueueingRenderer();
   ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   // A frame size the record cannot hold is refused rather than cut to 16 bits.
   if (record != nullptr && record->width > 0 && !ravelin::SetFrameSize(*record, frameWidth, frameHeight)) {
@@ -47,7 +49,7 @@ void SPRITE_LOAD_ANIM(const RtString& file, RtInt sprite, RtInt frameWidth, RtIn
 }
 
 void SPRITE_SIZE(RtInt sprite, RtInt& width, RtInt& height) {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = QueueingRenderer();
   const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   width = record != nullptr ? record->width : 0;
   height = record != nullptr ? record->height : 0;
@@ -61,23 +63,24 @@ void SPRITE_SIZE(RtInt sprite, RtNumber& width, RtNumber& height) {
 }
 
 RtInt SPRITE_FREE_SLOT() {
-  Renderer2D* renderer = DrawingRenderer();
+  Renderer2D* renderer = QueueingRenderer();
   return renderer != nullptr ? renderer->sprites.FirstFreeSprite() : -1;
 }
 
 RtInt SPRITE_TEXTURE_ID(RtInt sprite) {
   Renderer2D* renderer = DrawingRenderer();
+  if (renderer != nullptr) renderer->HandOverGl();  // the program may use the name in its own GL calls
   const ravelin::SpriteRecord* record = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
   return record != nullptr ? static_cast<RtInt>(record->texture) : 0;
 }
 
 void TRANSPARENCY_SET(RtInt colour) {
-  if (Renderer2D* renderer = DrawingRenderer()) {
+  if (Renderer2D* renderer = QueueingRenderer()) {
     renderer->sprites.spriteKey = colour;
     renderer->sprites.fontKey = colour;
   }
 }
 
 void SMOOTHING_SET(RtNumber enabled) {
-  if (Renderer2D* renderer = DrawingRenderer()) renderer->sprites.smoothing = enabled != 0.0;
+  if (Renderer2D* renderer = QueueingRenderer()) renderer->sprites.smoothing = enabled != 0.0;
 }
