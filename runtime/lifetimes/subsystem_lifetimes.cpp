@@ -49,6 +49,7 @@ void StartSound() {
   const bool deviceOpen = platform::StartAudio();
   if (!deviceOpen) LOG_APPEND(RtString("Sound unavailable: ") + platform::LastAudioError().c_str());
   Runtime().sound = std::make_unique<sound::SoundSystem>(deviceOpen);
+  sound::SetActiveSound(Runtime().sound.get());
 }
 
 void AttachDevices() {
@@ -111,6 +112,7 @@ void StopInput() {
 }
 
 void StopSound() {
+  sound::SetActiveSound(nullptr);
   Runtime().sound.reset();  // releases every sample before the device closes
   platform::StopAudio();
 }

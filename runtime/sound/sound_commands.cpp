@@ -1,7 +1,6 @@
 // The sound and music commands: thin calls into the running program's sound
 // object. Without one (no audio device, or outside start-up and shutdown)
 // they do nothing.
-#include "frame/runtime_state.h"
 #include "sound/sound_system.h"
 
 using ravelin::sound::ActiveSound;

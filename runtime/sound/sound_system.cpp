@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "files/resolved_file.h"
-#include "frame/runtime_state.h"
 #include "sound/wav_reader.h"
 
 namespace ravelin::sound {
@@ -16,7 +15,12 @@ namespace {
 constexpr std::size_t kMaxWavBytes = 256u * 1024 * 1024;
 }  // namespace
 
-SoundSystem* ActiveSound() { return Runtime().sound.get(); }
+namespace {
+SoundSystem* activeSound = nullptr;
+}  // namespace
+
+SoundSystem* ActiveSound() { return activeSound; }
+void SetActiveSound(SoundSystem* sound) { activeSound = sound; }
 
 SoundSystem::~SoundSystem() {
   music_.Stop();

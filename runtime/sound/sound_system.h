@@ -56,5 +56,6 @@ class SoundSystem {
 
 // The running program's sound object, or null before start-up and after shutdown.
 SoundSystem* ActiveSound();
+void SetActiveSound(SoundSystem* sound);  // handed over by start-up, taken back at shutdown
 
 }  // namespace ravelin::sound
