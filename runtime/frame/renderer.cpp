@@ -219,11 +219,13 @@ double OpenGLDirirari::Present() {
   if (contextAlive && drawing2D_) drawing2D_->FlushDrawing();
   if (window_) {
     window_->SwapBuffers();
-    // Stencil is cleared with depth: they share one buffer, and clearing depth
-    // alone keeps the stencil bits of every pixel, a read-modify-write pass
-    // over the buffer where the whole clear is a plain fill. Nothing keeps
-    // stencil across frames.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // 2D drawing never reads depth or stencil, so their buffer is only
+    // cleared once something has drawn with them: on a software rasteriser
+    // that clear is a pass over the whole buffer in every frame. Stencil goes
+    // with depth: they share one buffer, and clearing depth alone is a
+    // read-modify-write pass where the whole clear is a plain fill.
+    glClear(depthInUse ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                       : GL_COLOR_BUFFER_BIT);
   }
   const double t0 = TIMER_RAW_MS();
   double t = t0;

@@ -45,6 +45,9 @@ class OpenGLDirirari {
   bool multisample = false;
   bool initialised = false;
   bool contextAlive = false;  // textures may be deleted
+  // Set by whatever draws with the depth or stencil test (the 3D view); from
+  // then on every frame starts with both cleared.
+  bool depthInUse = false;
   double nextFrameTime = 0.0;
   double frameInterval = 1000.0 / 60.0;
 
