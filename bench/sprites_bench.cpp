@@ -8,8 +8,8 @@
 // GL with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA; Ravelin's own default (alpha
 // test, no blending) has a row of its own. Every renderer runs in a child
 // process of its own, in interleaved rounds (A, B, C, A, B, C, ...); the
-// tables give medians, the spread over the rounds and the ratios. Also PNG
-// loading into a sprite slot.
+// tables give medians, the spread over the rounds and the ratios. PNG
+// loading has a benchmark of its own (png_load_bench).
 #include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>  // Required for: mkdtemp()
@@ -39,8 +39,6 @@ constexpr int kSmallSide = 4;
 constexpr int kSmallPerFrame = 20000;
 constexpr double kFrameBudget = 1.0 / 60.0;
 constexpr int kRounds = 5;
-constexpr int kPictureSide = 2048;
-constexpr double kPictureMiB = kPictureSide * kPictureSide * 4 / (1024.0 * 1024.0);
 const std::string kCratePicture = RAVELIN_APP_DIR "/Media/logo.png";
 
 // Where each sprite stands and how fast it turns; the same for every renderer.
@@ -322,52 +320,13 @@ bool WriteSmallPicture(const std::string& path) {
 
 // A 2048 x 2048 picture with soft shapes and some grain, so it packs like a
 // photograph-like texture rather than a flat colour.
-bool WriteTestPicture(const std::string& path) {
-  std::mt19937 random(5);
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kPictureSide) * kPictureSide * 4);
-  std::size_t i = 0;
-  for (int y = 0; y < kPictureSide; ++y) {
-    for (int x = 0; x < kPictureSide; ++x) {
-      const double wave = 0.5 + 0.5 * std::sin(x * 0.01) * std::cos(y * 0.013);
-      const auto grain = static_cast<int>(random() % 16);
-      rgba[i++] = static_cast<std::uint8_t>(wave * 200 + grain);
-      rgba[i++] = static_cast<std::uint8_t>(x / 16 + grain);
-      rgba[i++] = static_cast<std::uint8_t>(y / 16 + grain);
-      rgba[i++] = 255;
-    }
-  }
-  return bench::WritePngRgba(path, kPictureSide, kPictureSide, rgba);
-}
-
-// Median seconds of loading the picture into a sprite slot, five times.
-bool MeasureLoad(const std::string& picture, double& seconds) {
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "sprites_bench";
-  rt.settings.screenWidth = kWidth;
-  rt.settings.screenHeight = kHeight;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) return false;
-  std::vector<double> times;
-  for (int i = 0; i < 5; ++i) {
-    const double t0 = bench::NowSeconds();
-    SPRITE_LOAD(picture.c_str(), 2);
-    times.push_back(bench::NowSeconds() - t0);
-  }
-  RtInt w = 0, h = 0;
-  SPRITE_SIZE(2, w, h);
-  seconds = bench::Percentile(times, 0.5);
-  APP_SHUTDOWN();
-  return w == kPictureSide && h == kPictureSide;
-}
-
 }  // namespace
 
 int main() {
   char dirTemplate[] = "/tmp/ravelin-sprites-bench-XXXXXX";
   if (!mkdtemp(dirTemplate)) return 1;
-  const std::string picture = std::string(dirTemplate) + "/picture.png";
   const std::string small = std::string(dirTemplate) + "/small.png";
-  if (!WriteTestPicture(picture) || !WriteSmallPicture(small)) {
+  if (!WriteSmallPicture(small)) {
     std::fprintf(stderr, "cannot write the test pictures in %s\n", dirTemplate);
     return 1;
   }
@@ -389,27 +348,6 @@ int main() {
                             "16.7 ms), %.0f interleaved rounds",
                             kRounds),
               "crates", crateRounds);
-
-  double loadSeconds = 0.0;
-  if (!bench::RunInChild([&](double& r) { return MeasureLoad(picture, r); }, loadSeconds)) return 1;
-  std::vector<double> seconds;
-  std::vector<std::uint8_t> rgba;
-  int w = 0, h = 0;
-  for (int i = 0; i < 5; ++i) {
-    const double t0 = bench::NowSeconds();
-    bench::ReadPngRgba(picture, w, h, rgba);
-    seconds.push_back(bench::NowSeconds() - t0);
-  }
-  const double fileMiB = static_cast<double>(std::filesystem::file_size(picture)) / (1024.0 * 1024.0);
-  bench::Table loads(bench::Format("Loading a 2048 x 2048 RGBA PNG (%.1f MiB file, 16 MiB of pixels), median of 5",
-                                   fileMiB),
-                     {"path", "MiB of pixels per second", "ms per picture"});
-  loads.Row({"SPRITE_LOAD into a slot (decode, prepare, upload)", bench::Format("%.0f", kPictureMiB / loadSeconds),
-             bench::Format("%.0f", 1000.0 * loadSeconds)});
-  const double decodeSeconds = bench::Percentile(seconds, 0.5);
-  loads.Row({"libpng decode alone, for reference", bench::Format("%.0f", kPictureMiB / decodeSeconds),
-             bench::Format("%.0f", 1000.0 * decodeSeconds)});
-  loads.Print();
 
   std::filesystem::remove_all(dirTemplate);
   return 0;
