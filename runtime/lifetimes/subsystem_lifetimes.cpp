@@ -45,10 +45,7 @@ void StartInput() {
   SetActiveInput(Runtime().input.get());
 }
 void StartSound() {
-  // A program without an audio device still runs, silently.
-  const bool deviceOpen = platform::StartAudio();
-  if (!deviceOpen) LOG_APPEND(RtString("Sound unavailable: ") + platform::LastAudioError().c_str());
-  Runtime().sound = std::make_unique<sound::SoundSystem>(deviceOpen);
+  Runtime().sound = std::make_unique<sound::SoundSystem>();
   sound::SetActiveSound(Runtime().sound.get());
 }
 

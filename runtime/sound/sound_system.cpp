@@ -22,6 +22,16 @@ SoundSystem* activeSound = nullptr;
 SoundSystem* ActiveSound() { return activeSound; }
 void SetActiveSound(SoundSystem* sound) { activeSound = sound; }
 
+bool SoundSystem::deviceOpen() {
+  if (device_ == Device::NotTried) {
+    device_ = platform::StartAudio() ? Device::Open : Device::Unavailable;
+    if (device_ == Device::Unavailable) {
+      LOG_APPEND(RtString("Sound unavailable: ") + platform::LastAudioError().c_str());
+    }
+  }
+  return device_ == Device::Open;
+}
+
 SoundSystem::~SoundSystem() {
   music_.Stop();
   for (int i = 0; i < kSoundSlots; ++i) Free(slots_[i], i);
@@ -45,7 +55,7 @@ bool SoundSystem::Load(std::string_view name, int slotIndex, int copies) {
   slotIndex = ClampSlot(slotIndex);
   Slot& slot = slots_[slotIndex];
   Free(slot, slotIndex);
-  if (!deviceOpen_) return false;
+  if (!deviceOpen()) return false;
   slot.fileName = name;
   std::vector<std::uint8_t> bytes;
   if (!files::ReadResolvedFile(name, bytes, kMaxWavBytes)) return false;

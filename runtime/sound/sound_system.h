@@ -19,13 +19,17 @@ inline constexpr RtInt kNoChannel = -1;
 
 class SoundSystem {
  public:
-  // Without an audio device every command does nothing.
-  explicit SoundSystem(bool deviceOpen) : deviceOpen_(deviceOpen) {}
+  // The audio device opens when a sound command first needs it: probing the
+  // system's audio costs a start-up that plays nothing up to a tenth of a
+  // second. Without a device every command does nothing.
+  SoundSystem() = default;
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
 
-  bool deviceOpen() const { return deviceOpen_; }
+  // Opens the device on the first call (logging why once when there is
+  // none); whether it is open.
+  bool deviceOpen();
 
   // Loads a WAV through the general resolver; false leaves the slot empty.
   bool Load(std::string_view name, int slot, int copies);
@@ -49,7 +53,8 @@ class SoundSystem {
   void Free(Slot& slot, int index);
   void StopSlot(int index);
 
-  bool deviceOpen_;
+  enum class Device { NotTried, Open, Unavailable };
+  Device device_ = Device::NotTried;
   std::array<Slot, kSoundSlots> slots_;
   MusicPlayer music_;
 };
