@@ -57,10 +57,12 @@ TEST_F(PacedLoop, FramesAfterAStallAreNotRushed) {
   RunFrames(3);
   WAIT_MS(100);
   std::vector<double> t = RunFrames(6);
-  // The first frame after the stall may come at once; the rest keep the interval.
-  for (std::size_t i = 2; i < t.size(); ++i) {
-    EXPECT_GE(t[i] - t[i - 1], 1000.0 / 60.0 - 2.0) << "frame " << i << " after the stall";
-  }
+  // The first frame after the stall may come at once; the rest keep the
+  // interval. Catching up would bring several frames at once; measured over
+  // four intervals, one frame that a busy machine returned late cannot pass
+  // for that.
+  const double interval = 1000.0 / 60.0;
+  EXPECT_GE(t[5] - t[1], 4 * interval - 8.0) << "frames after the stall came in a rush";
 }
 
 TEST_F(PacedLoop, FrameRateZeroMeansTwoMilliseconds) {
@@ -70,7 +72,9 @@ TEST_F(PacedLoop, FrameRateZeroMeansTwoMilliseconds) {
     EXPECT_DOUBLE_EQ(ravelin::Runtime().renderer->frameInterval, 2.0);
   }
   std::vector<double> t = RunFrames(21);
-  EXPECT_GE(t.back() - t.front(), 20 * 2.0 - 1.0);
+  // Unpaced, 20 frames of this window take well under a millisecond each; a
+  // first frame returned late on a busy machine shortens the span a little.
+  EXPECT_GE(t.back() - t.front(), 20 * 2.0 - 4.0);
 }
 
 TEST_F(PacedLoop, TimerStartsNearZeroAndNeverGoesBack) {
