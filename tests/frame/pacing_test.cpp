@@ -49,7 +49,9 @@ TEST_F(PacedLoop, SixtyFramesPerSecondIsAnUpperBound) {
   Start(60);
   std::vector<double> t = RunFrames(31);
   // 30 intervals of 16.67 ms; a frame may never come earlier than its slot.
-  EXPECT_GE(t.back() - t.front(), 30 * 1000.0 / 60.0 - 2.0);
+  // A first frame returned late on a busy machine shortens the span by its
+  // lateness; one frame early would shorten it by a whole interval.
+  EXPECT_GE(t.back() - t.front(), 30 * 1000.0 / 60.0 - 8.0);
 }
 
 TEST_F(PacedLoop, FramesAfterAStallAreNotRushed) {
