@@ -8,8 +8,12 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libbox2d-dev libpng-dev libjpeg62-turbo-dev
   zlib1g-dev liblzo2-dev libgl-dev libgl1-mesa-dri libx11-dev
+  # video playback decodes through FFmpeg's libraries
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # tests and running without a screen
   libgtest-dev xvfb xauth xdotool imagemagick
+  # test clips are made by ffmpeg; HTTP tests serve files with Python's http.server
+  ffmpeg python3 curl
   # fuzzing the readers of outside data (libFuzzer)
   clang libclang-rt-14-dev
   # benchmarks: Boost.Graph's A* as the peer of PATH_FIND
