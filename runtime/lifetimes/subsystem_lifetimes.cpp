@@ -5,6 +5,7 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
+#include "gfx3d/engine3d.h"
 #include "input/input_state.h"
 #include "platform/audio.h"
 #include "platform/end_requests.h"
@@ -39,7 +40,9 @@ void StartDrawing2D() {
 
 void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
 void StartSession() {}
-void StartEngine3D() {}
+void StartEngine3D() {
+  if (Runtime().renderer) Runtime().renderer->AttachEngine3D(std::make_unique<gfx3d::Dirirari3D>());
+}
 void StartInput() {
   Runtime().input = std::make_unique<InputState>();
   SetActiveInput(Runtime().input.get());
