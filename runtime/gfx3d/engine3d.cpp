@@ -13,6 +13,7 @@ Dirirari3D::Dirirari3D() : shaders(ShaderLog) {}
 
 void Dirirari3D::ContextClosing() {
   shaders.ReleaseAll();
+  drawer.Release();
   textures[0] = textures[1] = -1;
 }
 

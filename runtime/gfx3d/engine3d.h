@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "frame/context_client.h"
+#include "gfx3d/mesh_drawer.h"
 #include "gfx3d/object_slots.h"
+#include "gfx3d/scene3d.h"
 #include "gfx3d/shader_slots.h"
 
 namespace ravelin::gfx3d {
@@ -30,6 +32,8 @@ class Dirirari3D final : public ContextClient {
   ObjectTable objects;
   ShaderTable shaders;
   int textures[2] = {-1, -1};  // sprite slots of texture units 0 and 1; -1: none
+  Scene3D scene;       // the 3D view, its camera, lights and placements
+  MeshDrawer drawer;   // the buffer object frames are drawn from
 };
 
 // The engine while its context lives, else null: commands before start-up or

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx2d/renderer2d.h"
+#include "gfx3d/world_screen.h"
 
 namespace ravelin::gfx3d {
 
@@ -65,6 +66,12 @@ void Scene3D::BeginView(Renderer2D& layer, double nearPlane, double farPlane, do
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
   glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
   glShadeModel(GL_SMOOTH);
+  // Vertex colours are the diffuse colour; the ambient colour keeps GL's
+  // default, whatever earlier draws tracked into it, so a lit surface's
+  // shade depends only on the lights and its own colour.
+  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+  const float defaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, defaultAmbient);
   glEnable(GL_COLOR_MATERIAL);
   glEnable(GL_DITHER);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
@@ -210,6 +217,7 @@ void Scene3D::EndShadowPass(Renderer2D& layer) {
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // the y-down projection turns the rectangle clockwise
   layer.BindSprite(-1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

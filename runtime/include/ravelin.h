@@ -640,3 +640,51 @@ void SHADER_UNIFORM(const RtString& name, RtNumber value);  // a float uniform o
 void SHADER_UNIFORM_INT(const RtString& name, RtInt value);  // an integer uniform (a sampler's texture unit)
 void SHADER_ATTRIBUTE(const RtString& name, RtNumber value);  // a float vertex attribute of the current program
 void SHADER_TEXTURES(RtInt spriteA, RtInt spriteB);        // sprites for texture units 0 and 1 ("TextureID1", "TextureID2")
+
+// ===========================================================================
+// 3D scene, drawing and collision tests
+// ===========================================================================
+// VIEW3D_BEGIN turns the current 2D viewport into a 3D view; VIEW3D_END hands
+// it back to 2D. Colours are colour integers (red in the low byte). Angles are
+// degrees. Objects are placed by the current placement: PLACE_MOVE, _SCALE and
+// _ROTATE describe one level (a vertex is scaled, turned by each rotation in
+// the order added, moved, then transformed by the matrix entries); PLACE_PUSH
+// nests a level inside it (up to 32 levels; deeper pushes are ignored).
+// Screen points are window pixels from the top-left, depth 0 (near) … 1 (far).
+
+void VIEW3D_BEGIN(RtNumber nearPlane, RtNumber farPlane, RtNumber fovDegrees);  // fov above 0 perspective, else orthographic; clears depth
+void VIEW3D_END();                                        // darkens the stencil-marked shadows, back to 2D drawing
+void CAMERA_SET(RtNumber eyeX, RtNumber eyeY, RtNumber eyeZ, RtNumber targetX, RtNumber targetY, RtNumber targetZ);  // looks from eye at target; placement back to identity
+void CAMERA_UP(RtNumber x, RtNumber y, RtNumber z);      // up vector for the next CAMERA_SET; (0, 1, 0) after VIEW3D_BEGIN
+void FOG_SET(RtInt colour, RtInt mode, RtNumber start, RtNumber end);  // colour -1 off; mode 0 linear start … end (0, 0: near … far), else exponential of density start
+void CULL_SET(RtNumber mode);                              // below 0 hides clockwise faces, 0 none, above 0 hides counter-clockwise faces
+void LIGHT_SET(RtInt light, RtInt colour, RtNumber x, RtNumber y, RtNumber z, RtNumber dirX, RtNumber dirY,
+               RtNumber dirZ, RtNumber spotDegrees);      // light 0 … 7 at a world point; colour -1 off; zero direction or spot >= 90: all round
+void LIGHT_CAMERA(RtInt light, RtInt colour);              // a light at the camera's eye, all round
+void AXES_DRAW(RtNumber x, RtNumber y, RtNumber z);        // red x, green y, blue z arrows, 20 units long, at a world point
+void OBJ_DRAW(RtInt slot, RtInt frame);                    // the object's frame (clamped to its frames) where the placement puts it
+void OBJ_DRAW_BLEND(RtInt slot, RtInt frameA, RtInt frameB, RtNumber t);  // the shape t (0 … 1) of the way from frame A to frame B
+void OBJ_SHADOW(RtInt slot, RtInt frame, RtNumber lightX, RtNumber lightY, RtNumber lightZ);  // marks the shadow the placed object casts from a point light
+void PLACE_MOVE(RtNumber x, RtNumber y, RtNumber z);       // position of the current level; its rotations cleared
+void PLACE_SCALE(RtNumber x, RtNumber y, RtNumber z);      // scale of the current level; its rotations cleared
+void PLACE_ROTATE(RtNumber degrees, RtNumber x, RtNumber y, RtNumber z);  // adds a turn about an axis; a 17th on one level is ignored
+void PLACE_MATRIX(const RtArray& matrix);                  // adds a 4 x 4 matrix (16 elements, column by column); a 17th, or any other array, is ignored
+void PLACE_PUSH();                                         // fixes the current level and opens one inside it
+void PLACE_POP();                                          // leaves the current level; at the outermost, back to no placement
+RtInt WORLD_TO_SCREEN(RtNumber x, RtNumber y, RtNumber z, RtNumber& screenX, RtNumber& screenY, RtNumber& depth);  // 1, or 0 when the point cannot be projected
+RtInt SCREEN_TO_WORLD(RtNumber screenX, RtNumber screenY, RtNumber depth, RtNumber& x, RtNumber& y, RtNumber& z);  // 1, or 0 when it cannot be unprojected
+void LINE3D_DRAW(RtNumber x1, RtNumber y1, RtNumber z1, RtNumber x2, RtNumber y2, RtNumber z2, RtNumber width,
+                 RtInt colour);                            // width clamped to 1 … 512
+void POINT3D_DRAW(RtNumber x, RtNumber y, RtNumber z, RtNumber size, RtInt colour);  // size clamped to 1 … 512
+
+// Collision tests against an object where the current placement puts it (the
+// scene point is carried into the object with the transposed rotation, exact
+// for placements without scale). An empty slot or a missing frame gives 0.
+RtInt COLLIDE_SPHERE(RtInt slot, RtInt frame, RtNumber x, RtNumber y, RtNumber z, RtNumber radius);  // 1 when the sphere touches a triangle
+RtInt COLLIDE_BOX(RtInt slot, RtInt frame, RtNumber x, RtNumber y, RtNumber z, RtNumber sizeX, RtNumber sizeY,
+                  RtNumber sizeZ);                         // 1 when the box (full sizes) overlaps a triangle
+RtNumber COLLIDE_RAY(RtInt slot, RtInt frame, RtNumber x, RtNumber y, RtNumber z, RtNumber dirX, RtNumber dirY,
+                     RtNumber dirZ);                       // distance to the nearest triangle ahead, 0 when none
+RtInt COLLIDE_SPHERE_BOX(RtNumber x, RtNumber y, RtNumber z, RtNumber radius, RtNumber sizeX, RtNumber sizeY,
+                         RtNumber sizeZ);                  // 1 when the sphere touches the box at the placement's origin
+RtInt COLLISION_LAST_FACE();  // first vertex index of the triangle the last test hit; -1 when none (or a hit without a triangle)

@@ -88,7 +88,11 @@ void ApplyMouseMode() {
 void ServiceSubsystems() {
   if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().CheckRepeat(TIMER_RAW_MS());
 }
-void LeaveShadowMode() {}
+void LeaveShadowMode() {
+  gfx3d::Dirirari3D* engine = gfx3d::Engine3D();
+  Renderer2D* layer = engine != nullptr ? DrawingRenderer() : nullptr;
+  if (layer != nullptr) engine->scene.EndShadowPass(*layer);
+}
 
 void PrepareNextFrame() {
   if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();

@@ -1,0 +1,84 @@
+#include "gfx3d/mesh_drawer.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "frame/gl_extensions.h"
+
+namespace ravelin::gfx3d {
+
+namespace {
+bool HaveBufferObjects(const GlExtensionTable& gl) {
+  return gl.glGenBuffersARB != nullptr && gl.glBindBufferARB != nullptr && gl.glBufferDataARB != nullptr &&
+         gl.glDeleteBuffersARB != nullptr;
+}
+
+// Offsets into the bound buffer, or addresses in memory without one.
+const void* At(const void* base, std::size_t offset) {
+  return static_cast<const std::uint8_t*>(base) + offset;
+}
+
+GLsizei TriangleVertices(std::size_t count) {
+  std::size_t whole = count - count % 3;
+  return static_cast<GLsizei>(whole > static_cast<std::size_t>(INT_MAX - 2) ? INT_MAX - 2 : whole);
+}
+}  // namespace
+
+bool MeshDrawer::Upload(const void* data, std::size_t bytes) {
+  const GlExtensionTable& gl = GlExtensions();
+  if (!HaveBufferObjects(gl)) return false;
+  if (buffer_ == 0) gl.glGenBuffersARB(1, &buffer_);
+  if (buffer_ == 0) return false;
+  gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer_);
+  // The whole frame in one call: the buffer is respecified, so the driver
+  // need not wait for the previous draw from it.
+  gl.glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(bytes), data, GL_STREAM_DRAW_ARB);
+  return true;
+}
+
+void MeshDrawer::Unbind() {
+  // 2D drawing points its arrays into memory, which a bound buffer would redirect.
+  const GlExtensionTable& gl = GlExtensions();
+  if (buffer_ != 0 && gl.glBindBufferARB != nullptr) gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+void MeshDrawer::Draw(const MeshVertex* vertices, std::size_t count) {
+  const GLsizei drawn = TriangleVertices(count);
+  if (drawn < 3 || vertices == nullptr) return;
+  const void* base = Upload(vertices, static_cast<std::size_t>(drawn) * sizeof(MeshVertex)) ? nullptr : vertices;
+  constexpr GLsizei kStride = sizeof(MeshVertex);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kStride, At(base, offsetof(MeshVertex, x)));
+  glNormalPointer(GL_FLOAT, kStride, At(base, offsetof(MeshVertex, nx)));
+  glTexCoordPointer(2, GL_FLOAT, kStride, At(base, offsetof(MeshVertex, u)));
+  glColorPointer(3, GL_FLOAT, kStride, At(base, offsetof(MeshVertex, red)));
+  glDrawArrays(GL_TRIANGLES, 0, drawn);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  Unbind();
+}
+
+void MeshDrawer::DrawPositions(const std::vector<float>& positions) {
+  const GLsizei drawn = TriangleVertices(positions.size() / 4);
+  if (drawn < 3) return;
+  const void* base =
+      Upload(positions.data(), static_cast<std::size_t>(drawn) * 4 * sizeof(float)) ? nullptr : positions.data();
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(4, GL_FLOAT, 0, base);
+  glDrawArrays(GL_TRIANGLES, 0, drawn);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  Unbind();
+}
+
+void MeshDrawer::Release() {
+  const GlExtensionTable& gl = GlExtensions();
+  if (buffer_ != 0 && gl.glDeleteBuffersARB != nullptr) gl.glDeleteBuffersARB(1, &buffer_);
+  buffer_ = 0;
+}
+
+}  // namespace ravelin::gfx3d

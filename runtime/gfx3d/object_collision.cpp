@@ -1,0 +1,90 @@
+#include "gfx3d/object_collision.h"
+
+#include <cmath>
+
+#include "gfx3d/frame_collision.h"
+#include "gfx3d/object_draw.h"
+
+namespace ravelin::gfx3d {
+
+namespace {
+
+const ObjectSlot* UsedSlot(const Dirirari3D& engine, int slot) {
+  const ObjectSlot* found = engine.objects.Find(slot);
+  return found != nullptr && found->used != 0 ? found : nullptr;
+}
+
+// The part's frame, or null when the part lacks it.
+const MeshFrame* FrameOf(const MeshObject& part, int frame) {
+  if (frame < 0 || static_cast<std::size_t>(frame) >= part.frames.size()) return nullptr;
+  return &part.frames[static_cast<std::size_t>(frame)];
+}
+
+}  // namespace
+
+// Each frame's bounding sphere is made when a test needs it, from the frame
+// as it is then: one pass over the positions, cheap beside the triangle
+// tests it saves, and never stale after a slot is loaded again.
+int CollideSphere(Dirirari3D& engine, int slot, int frame, Vec3 centre, float radius) {
+  Scene3D& scene = engine.scene;
+  scene.lastHitFace = -1;
+  const ObjectSlot* object = UsedSlot(engine, slot);
+  if (object == nullptr) return 0;
+  const Vec3 inObject = IntoObjectSpace(scene.placement.Current(), centre);
+  for (const MeshObjectX& part : object->parts) {
+    scene.lastHitFace = -1;
+    const MeshFrame* f = FrameOf(part, frame);
+    if (f == nullptr) continue;
+    const TriangleList list = PositionsOf(*f);
+    if (SphereHitsFrame(list, EnclosingSphere(list), inObject, radius, scene.lastHitFace, scene.sphereWorking)) return 1;
+  }
+  return 0;
+}
+
+int CollideBox(Dirirari3D& engine, int slot, int frame, Vec3 centre, Vec3 sizes) {
+  Scene3D& scene = engine.scene;
+  scene.lastHitFace = -1;
+  const ObjectSlot* object = UsedSlot(engine, slot);
+  if (object == nullptr) return 0;
+  const OrientedBox box = BoxIntoObjectSpace(scene.placement.Current(), centre, sizes);
+  for (const MeshObjectX& part : object->parts) {
+    scene.lastHitFace = -1;
+    const MeshFrame* f = FrameOf(part, frame);
+    if (f == nullptr) continue;
+    const TriangleList list = PositionsOf(*f);
+    if (BoxHitsFrame(list, EnclosingSphere(list), box, scene.lastHitFace)) return 1;
+  }
+  return 0;
+}
+
+double CollideRay(Dirirari3D& engine, int slot, int frame, Vec3 start, Vec3 direction) {
+  Scene3D& scene = engine.scene;
+  scene.lastHitFace = -1;
+  const ObjectSlot* object = UsedSlot(engine, slot);
+  if (object == nullptr) return 0.0;
+  const float squared = LengthSquared(direction);
+  if (squared >= 1e-7f && std::sqrt(squared) != 0.0f) direction = direction * (1.0f / std::sqrt(squared));
+  const Mat4& placement = scene.placement.Current();
+  const Vec3 p = IntoObjectSpace(placement, start), q = IntoObjectSpace(placement, start + direction);
+  double nearest = 0.0;
+  std::int32_t nearestFace = -1;
+  for (const MeshObjectX& part : object->parts) {
+    const MeshFrame* f = FrameOf(part, frame);
+    if (f == nullptr) continue;
+    std::int32_t face = -1;
+    const double s = RayHitsFrame(PositionsOf(*f), p, q, face);
+    if (s > 0.0 && (nearest == 0.0 || s < nearest)) {
+      nearest = s;
+      nearestFace = face;
+    }
+  }
+  // The face of the nearest hit over all parts, not of whichever part came last.
+  scene.lastHitFace = nearestFace;
+  return nearest;
+}
+
+int CollideSphereBox(Dirirari3D& engine, Vec3 centre, float radius, Vec3 sizes) {
+  return SphereTouchesBox(IntoObjectSpace(engine.scene.placement.Current(), centre), radius, sizes) ? 1 : 0;
+}
+
+}  // namespace ravelin::gfx3d
