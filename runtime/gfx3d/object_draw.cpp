@@ -25,6 +25,7 @@ void DrawObject(Dirirari3D& engine, Renderer2D& layer, int slot, int frameA, int
   if (object == nullptr) return;
   layer.FlushSprites();
   Scene3D& scene = engine.scene;
+  scene.EndShadowPass(layer);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   scene.LoadObjectMatrix();

@@ -44,7 +44,9 @@ class Scene3D {
   void LightAtCamera(int n, std::int32_t colour, Renderer2D* marker);
 
   // The stencil pass: shadow volumes drawn while it runs mark the pixels in
-  // shadow; ending it darkens those pixels by half.
+  // shadow; ending it darkens those pixels by half. Anything drawn to be seen
+  // (objects, lines, points, axes) ends a running pass first: the shadows
+  // fall on what was drawn before them, and the later drawing shows, unshadowed.
   void StartShadowPass();
   void EndShadowPass(Renderer2D& layer);
   bool shadowPass() const { return shadowPass_; }

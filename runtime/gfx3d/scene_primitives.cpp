@@ -49,6 +49,7 @@ class UnlitDrawing {
 }  // namespace
 
 void Scene3D::DrawLine(Renderer2D& layer, Vec3 from, Vec3 to, double width, std::int32_t colour) {
+  EndShadowPass(layer);
   UnlitDrawing state(layer, colour, GL_LINE_SMOOTH);
   glLineWidth(ClampedWidth(width));
   glBegin(GL_LINES);
@@ -59,6 +60,7 @@ void Scene3D::DrawLine(Renderer2D& layer, Vec3 from, Vec3 to, double width, std:
 }
 
 void Scene3D::DrawPoint(Renderer2D& layer, Vec3 at, double size, std::int32_t colour) {
+  EndShadowPass(layer);
   UnlitDrawing state(layer, colour, GL_POINT_SMOOTH);
   glPointSize(ClampedWidth(size));
   glBegin(GL_POINTS);
@@ -68,6 +70,7 @@ void Scene3D::DrawPoint(Renderer2D& layer, Vec3 at, double size, std::int32_t co
 }
 
 void Scene3D::DrawAxes(Renderer2D& layer, Vec3 at) {
+  EndShadowPass(layer);
   UnlitDrawing state(layer, 0xFFFFFF, GL_LINE_SMOOTH);
   LoadCameraMatrix();
   glTranslatef(at.x, at.y, at.z);

@@ -244,6 +244,24 @@ TEST_F(Scene3DDrawing, ShadowedOccluderDoesNotShadeItsOwnLitFaces) {
   EXPECT_EQ(PixelAt(5, 5), 0xFFFFFF) << "the floor away from it too";
 }
 
+TEST_F(Scene3DDrawing, DrawingAfterAShadowEndsThePassAndShowsUnshadowed) {
+  PutObject(1, {{SquareY(-20, -20, 20, 20, 0)}});
+  PutObject(2, {{SquareY(-1, -1, 1, 1, 1)}});
+  PutObject(3, {{SquareY(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f)}});  // under the occluder, drawn after the shadow
+  VIEW3D_BEGIN(0.1, 100, -45);
+  CAMERA_UP(0, 0, -1);
+  CAMERA_SET(0, 20, 0, 0, 0, 0);
+  OBJ_DRAW(1, 0);
+  OBJ_SHADOW(2, 0, 0, 1000, 0);
+  OBJ_DRAW(3, 0);
+  LINE3D_DRAW(-3, 2, 3, 3, 2, 3, 1, 0x00FF00);
+  Screen line = Project(0, 2, 3);
+  VIEW3D_END();
+  EXPECT_EQ(Centre(), 0xFFFFFF) << "the later object shows, unshadowed";
+  EXPECT_NEAR(Red(PixelAt(kWidth / 2, kHeight / 2 + 20)), 128, 1) << "the floor drawn before is shadowed";
+  EXPECT_EQ(PixelAt(kWidth / 2, static_cast<int>(line.y)), 0x00FF00) << "the line shows";
+}
+
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
   const double aspect = static_cast<double>(kWidth) / kHeight;
   auto projection = [] {
