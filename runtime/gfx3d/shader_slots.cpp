@@ -33,10 +33,18 @@ bool ShaderTable::Load(int slot, std::string_view vertexFile, std::string_view f
     supportWarning_ = false;
     return false;
   }
-  Slot& target = slots_[slot];
+  const bool built = Build(slots_[slot], vertexFile, fragmentFile);
+  // A slot reloaded while current runs what it holds now (program 0 after a failure).
+  if (slot == current_) Use(slot);
+  return built;
+}
+
+bool ShaderTable::Build(Slot& target, std::string_view vertexFile, std::string_view fragmentFile) {
+  const GlExtensionTable& gl = GlExtensions();
   DeleteSlotObjects(target);
   if (!CompileStage(GL_VERTEX_SHADER_ARB, vertexFile, target.vertexShader, "vertex shader failed") ||
       !CompileStage(GL_FRAGMENT_SHADER_ARB, fragmentFile, target.fragmentShader, "fragment shader failed")) {
+    DeleteSlotObjects(target);
     return false;
   }
   if (target.vertexShader == 0 && target.fragmentShader == 0) return true;
@@ -49,10 +57,9 @@ bool ShaderTable::Load(int slot, std::string_view vertexFile, std::string_view f
   if (linked == 0) {
     SendInfoLog(target.program);
     sink_("link shader failed");
+    DeleteSlotObjects(target);
     return false;
   }
-  // A slot reloaded while current runs its new program.
-  if (slot == current_) Use(slot);
   return true;
 }
 
@@ -89,15 +96,22 @@ void ShaderTable::SendInfoLog(GLhandleARB object) {
   GLsizei written = 0;
   gl.glGetInfoLogARB(object, length, &written, log.data());
   std::string_view text(log.data(), static_cast<std::size_t>(std::clamp<GLsizei>(written, 0, length)));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '\0')) text.remove_suffix(1);
-  if (!text.empty()) sink_(text);
+  // The driver's log comes one message a line; each goes on as its own text.
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.remove_suffix(1);
+    if (!line.empty()) sink_(line);
+  }
 }
 
 void ShaderTable::DeleteSlotObjects(Slot& slot) {
+  // Without the delete entry point the objects stay with the context; the
+  // slot forgets them all the same.
   const GlExtensionTable& gl = GlExtensions();
-  if (gl.glDeleteObjectARB == nullptr) return;
   for (GLhandleARB* object : {&slot.program, &slot.vertexShader, &slot.fragmentShader}) {
-    if (*object != 0) gl.glDeleteObjectARB(*object);
+    if (*object != 0 && gl.glDeleteObjectARB != nullptr) gl.glDeleteObjectARB(*object);
     *object = 0;
   }
 }
@@ -160,10 +174,7 @@ void ShaderTable::ReleaseAll() {
   const GlExtensionTable& gl = GlExtensions();
   if (current_ >= 0 && gl.glUseProgramObjectARB != nullptr) gl.glUseProgramObjectARB(0);
   current_ = -1;
-  for (Slot& slot : slots_) {
-    DeleteSlotObjects(slot);
-    slot = Slot{};  // the context takes whatever could not be deleted with it
-  }
+  for (Slot& slot : slots_) DeleteSlotObjects(slot);
 }
 
 }  // namespace ravelin::gfx3d
