@@ -112,7 +112,10 @@ TEST_F(ShaderTest, TexturesReachTheirUnitsThroughTextureId1And2) {
   // The units swapped: only the red texture's red channel is left.
   SHADER_TEXTURES(2, 1);
   EXPECT_TRUE(All(DrawWholeWindow(), 0x000000));
-  SHADER_USE(-1);
+  // The next frame starts without a program.
+  FRAME_SHOW();
+  EXPECT_EQ(Engine3D()->shaders.current(), -1);
+  EXPECT_EQ(CurrentProgram(), 0);
 }
 
 TEST_F(ShaderTest, FailedCompileLogsTheCompilerAndLeavesTheSlotEmpty) {
