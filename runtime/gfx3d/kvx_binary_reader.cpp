@@ -1,7 +1,6 @@
 #include "gfx3d/kvx_binary_reader.h"
 
 #include <array>
-#include <new>
 #include <vector>
 
 #include "gfx3d/normal_table.h"
@@ -130,19 +129,7 @@ class BinaryReader {
 }  // namespace
 
 LoadFailure ReadBinaryKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
-  object.clear();
-  LoadFailure failure;
-  try {
-    failure = BinaryReader(bytes, object).Read();
-  } catch (const std::bad_alloc&) {
-    failure = LoadFailure::Memory;
-  }
-  if (failure != LoadFailure::None) {
-    object.clear();
-    return failure;
-  }
-  object.loaded = true;
-  return LoadFailure::None;
+  return ReadInto(object, [&] { return BinaryReader(bytes, object).Read(); });
 }
 
 }  // namespace ravelin::gfx3d

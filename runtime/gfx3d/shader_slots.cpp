@@ -128,10 +128,11 @@ void ShaderTable::Use(int slot) {
   gl.glUseProgramObjectARB(slots_[slot].program);
 }
 
-GLint ShaderTable::UniformLocation(std::string_view name) {
-  const GLint location = GlExtensions().glGetUniformLocationARB(slots_[current_].program, Text(name).c_str());
+GLint ShaderTable::Locate(std::string_view name, bool canSet, LocationLookup lookup, const char* undefined) {
+  if (current_ < 0 || slots_[current_].program == 0 || lookup == nullptr || !canSet) return -1;
+  const GLint location = lookup(slots_[current_].program, Text(name).c_str());
   if (location == -1) {
-    sink_("undefined uniform:");
+    sink_(undefined);
     sink_(name);
   }
   return location;
@@ -139,35 +140,20 @@ GLint ShaderTable::UniformLocation(std::string_view name) {
 
 void ShaderTable::SetUniform(std::string_view name, float value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetUniformLocationARB == nullptr ||
-      gl.glUniform1fARB == nullptr) {
-    return;
-  }
-  if (const GLint location = UniformLocation(name); location != -1) gl.glUniform1fARB(location, value);
+  const GLint location = Locate(name, gl.glUniform1fARB != nullptr, gl.glGetUniformLocationARB, "undefined uniform:");
+  if (location != -1) gl.glUniform1fARB(location, value);
 }
 
 void ShaderTable::SetIntUniform(std::string_view name, int value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetUniformLocationARB == nullptr ||
-      gl.glUniform1iARB == nullptr) {
-    return;
-  }
-  if (const GLint location = UniformLocation(name); location != -1) gl.glUniform1iARB(location, value);
+  const GLint location = Locate(name, gl.glUniform1iARB != nullptr, gl.glGetUniformLocationARB, "undefined uniform:");
+  if (location != -1) gl.glUniform1iARB(location, value);
 }
 
 void ShaderTable::SetAttribute(std::string_view name, float value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetAttribLocationARB == nullptr ||
-      gl.glVertexAttrib1fARB == nullptr) {
-    return;
-  }
-  const GLint location = gl.glGetAttribLocationARB(slots_[current_].program, Text(name).c_str());
-  if (location == -1) {
-    sink_("undefined attrib:");
-    sink_(name);
-    return;
-  }
-  gl.glVertexAttrib1fARB(static_cast<GLuint>(location), value);
+  const GLint location = Locate(name, gl.glVertexAttrib1fARB != nullptr, gl.glGetAttribLocationARB, "undefined attrib:");
+  if (location != -1) gl.glVertexAttrib1fARB(static_cast<GLuint>(location), value);
 }
 
 void ShaderTable::ReleaseAll() {

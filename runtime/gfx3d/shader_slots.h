@@ -47,8 +47,11 @@ class ShaderTable {
   bool CompileStage(GLenum type, std::string_view file, GLhandleARB& shader, const char* failure);
   void SendInfoLog(GLhandleARB object);
   void DeleteSlotObjects(Slot& slot);
-  // The location of a uniform of the current program, or -1 (reported).
-  GLint UniformLocation(std::string_view name);
+  using LocationLookup = GLint (*)(GLhandleARB program, const GLcharARB* name);
+  // Where a name lies in the current program, or -1: when no program is
+  // current or an entry point is missing (canSet false), silently; when the
+  // program has no such name, after `undefined` and the name to the sink.
+  GLint Locate(std::string_view name, bool canSet, LocationLookup lookup, const char* undefined);
 
   ShaderMessageSink sink_;
   Slot slots_[kSlots];

@@ -20,6 +20,9 @@ using namespace ravelin::gfx3d;
 using ravelin::gfx3d_test::Bytes;
 using ravelin::gfx3d_test::KvxBytes;
 using ravelin::gfx3d_test::LogFolderTest;
+
+// Files in a fresh folder that also holds the log.
+class KvxFiles : public LogFolderTest {};
 using ravelin::gfx3d_test::TwoFrameObject;
 
 void ExpectSameVertex(const MeshVertex& a, const MeshVertex& b, const std::string& where) {
@@ -193,7 +196,7 @@ TEST(KvxOlderLayout, HandMade102FileScalesBytesAndTurnsV) {
   EXPECT_EQ(v[1].blue, 1.0f);
 }
 
-TEST_F(LogFolderTest, VersionsOutsideTheReadRangeAreRefusedWithTheirLogLine) {
+TEST_F(KvxFiles, VersionsOutsideTheReadRangeAreRefusedWithTheirLogLine) {
   struct Case {
     double version;
     bool loads;
@@ -217,7 +220,7 @@ TEST_F(LogFolderTest, VersionsOutsideTheReadRangeAreRefusedWithTheirLogLine) {
   }
 }
 
-TEST_F(LogFolderTest, DamagedFilesFailCleanlyWithTheirLogLines) {
+TEST_F(KvxFiles, DamagedFilesFailCleanlyWithTheirLogLines) {
   auto triangle = [](std::uint32_t colours, std::uint32_t pairs, std::uint32_t vertices, std::uint8_t normal,
                      std::uint8_t colour) {
     KvxBytes b;
@@ -306,7 +309,7 @@ TEST(KvxDamage, EveryBinaryFixtureCutAtEveryLengthFails) {
   }
 }
 
-TEST_F(LogFolderTest, MemoryNameLoadsTheSameBytesAsTheFile) {
+TEST_F(KvxFiles, MemoryNameLoadsTheSameBytesAsTheFile) {
   const std::string disk = Path("object.kvx");
   ASSERT_TRUE(SaveKvx(disk, TwoFrameObject()));
   const Bytes bytes = ravelin::gfx3d_test::ReadFileBytes(disk);
@@ -327,7 +330,7 @@ TEST_F(LogFolderTest, MemoryNameLoadsTheSameBytesAsTheFile) {
   EXPECT_TRUE(fromMemory.frames.empty());
 }
 
-TEST_F(LogFolderTest, SavingReplacesAnOlderFile) {
+TEST_F(KvxFiles, SavingReplacesAnOlderFile) {
   const std::string name = ravelin::gfx3d_test::WriteFile(Path("old.kvx"), Bytes(100000, 0xAB));
   ASSERT_TRUE(SaveKvx(name, TwoFrameObject()));
   Bytes expected;

@@ -12,6 +12,9 @@ namespace {
 
 using namespace ravelin::gfx3d;
 using ravelin::gfx3d_test::LogFolderTest;
+
+// Files in a fresh folder that also holds the log.
+class KvxaFiles : public LogFolderTest {};
 using ravelin::gfx3d_test::TextBytes;
 
 // Two frames of one triangle; the face is orange, its corners use the
@@ -92,7 +95,7 @@ TEST(KvxaText, Version11CarriesNormals) {
   }
 }
 
-TEST_F(LogFolderTest, TextFilesThatAreRefused) {
+TEST_F(KvxaFiles, TextFilesThatAreRefused) {
   const std::string padding = "#" + std::string(40000, 'x') + "\n";
   struct Case {
     const char* what;
