@@ -54,6 +54,14 @@ bool FreadWhole(const std::string& path, std::size_t expected) {
   return ok;
 }
 
+// What any loader must at least do: fill the object's vertex records (88
+// bytes each, 6.3 times the file's 14) in fresh memory.
+bool FillRecords() {
+  std::vector<ravelin::gfx3d::MeshFrame> frames(kFrames);
+  for (ravelin::gfx3d::MeshFrame& frame : frames) frame.vertices.resize(kVertices);
+  return frames.back().vertices[kVertices - 1].x == 0.0f;
+}
+
 bool Load(const std::string& name) {
   ravelin::gfx3d::MeshObject object;
   return ravelin::gfx3d::LoadKvx(name, object) && object.frames.size() == kFrames &&
@@ -83,11 +91,13 @@ int main() {
     const char* what;
     std::vector<double> seconds;
   } sides[] = {{"one fread of the file's bytes", {}}, {"LoadKvx from the disk file", {}},
-               {"LoadKvx from the pack entry", {}}};
+               {"LoadKvx from the pack entry", {}}, {"floor: zero-filling the object's records alone", {}}};
   for (int round = 0; round < kRounds + 1; ++round) {  // round 0 warms the page cache
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < 4; ++s) {
       const double t0 = bench::NowSeconds();
-      const bool ok = s == 0 ? FreadWhole(diskPath, fileBytes) : Load(s == 1 ? diskPath : "ship.kvx");
+      const bool ok = s == 0   ? FreadWhole(diskPath, fileBytes)
+                      : s == 3 ? FillRecords()
+                               : Load(s == 1 ? diskPath : "ship.kvx");
       const double t = bench::NowSeconds() - t0;
       if (!ok) {
         std::fprintf(stderr, "%s failed\n", sides[s].what);
@@ -102,11 +112,11 @@ int main() {
   bench::Table table(bench::Format("Loading a .kvx 2.0 object of 200 frames x 3,000 vertices (%.1f MB), interleaved, ",
                                    megabytes) +
                          bench::Format("median of %.0f rounds, page cache warm; goal: at least 0.5x the fread", kRounds),
-                     {"reading", "median MB/s", "spread (p10 … p90 MB/s)", "median ms", "ratio to fread"});
+                     {"reading", "median MB/s", "spread p10 - p90 MB/s", "median ms", "ratio to fread"});
   for (const Side& side : sides) {
     const double median = bench::Percentile(side.seconds, 0.5);
     table.Row({side.what, bench::Format("%.0f", megabytes / median),
-               bench::Format("%.0f", megabytes / bench::Percentile(side.seconds, 0.9)) + " … " +
+               bench::Format("%.0f", megabytes / bench::Percentile(side.seconds, 0.9)) + " - " +
                    bench::Format("%.0f", megabytes / bench::Percentile(side.seconds, 0.1)),
                bench::Format("%.2f", median * 1000.0), bench::Format("%.2fx", megabytes / median / rawRate)});
   }
