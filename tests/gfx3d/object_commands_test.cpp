@@ -182,6 +182,21 @@ TEST_F(ObjectCommandsTest, ObjectListLoadsPartsAndTexturesFromDiskAndPack) {
   // The textures keep clear of the low sprite slots programs count up from.
   EXPECT_EQ(SPRITE_FREE_SLOT(), 0);
 
+  // A list saves as one object, the parts' frames joined in part order.
+  ASSERT_EQ(OBJ_SAVE(Rt(Path("joined.kvx")), 4), 1);
+  ASSERT_EQ(OBJ_LOAD(Rt(Path("joined.kvx")), 5), 1);
+  EXPECT_EQ(OBJ_FACE_COUNT(5), 3);
+  RtArray joined;
+  for (RtInt frame = 0; frame < 2; ++frame) {
+    for (RtInt face = 0; face < 3; ++face) {
+      OBJ_GET_FACE(4, frame, face, corners);
+      OBJ_GET_FACE(5, frame, face, joined);
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(joined(r, c), corners(r, c)) << frame << " " << face;
+      }
+    }
+  }
+
   // Loading again releases the parts and the textures' sprite slots.
   const std::vector<int> sprites = slot->textures;
   ASSERT_EQ(OBJ_LOAD(Rt(Save("plain.kvx", TwoFrameObject())), 4), 1);
