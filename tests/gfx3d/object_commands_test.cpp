@@ -197,8 +197,9 @@ TEST_F(ObjectCommandsTest, ObjectListLoadsPartsAndTexturesFromDiskAndPack) {
     }
   }
 
-  // Loading again releases the parts and the textures' sprite slots.
-  const std::vector<int> sprites = slot->textures;
+  // Loading again releases the parts and the textures' sprite slots (the
+  // table grew for slot 5: the slot is looked up afresh).
+  const std::vector<int> sprites = Engine3D()->objects.Find(4)->textures;
   ASSERT_EQ(OBJ_LOAD(Rt(Save("plain.kvx", TwoFrameObject())), 4), 1);
   for (int sprite : sprites) {
     SPRITE_SIZE(sprite, w, h);
