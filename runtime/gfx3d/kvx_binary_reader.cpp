@@ -1,7 +1,6 @@
 #include "gfx3d/kvx_binary_reader.h"
 
 #include <array>
-#include <new>
 #include <vector>
 
 #include "gfx3d/normal_table.h"
@@ -72,15 +71,16 @@ class BinaryReader {
     if (count > kMaxLoadedVertices - loadedVertices_) return LoadFailure::Memory;
     loadedVertices_ += count;
     MeshFrame& frame = object_.frames.emplace_back();
-    frame.vertices.resize(count);
-    return oldLayout_ ? ReadOldVertices(frame) : ReadVertices(frame);
+    // Each record is written once, from its colour's template: no zero-fill first.
+    frame.vertices.reserve(count);
+    return oldLayout_ ? ReadOldVertices(frame, count) : ReadVertices(frame, count);
   }
 
-  // Fills one vertex from its template, position, table normal and pair i.
-  bool Place(MeshVertex& out, std::size_t i, float x, float y, float z, std::uint8_t normal,
-             std::uint8_t colour) const {
+  // Appends vertex i: its colour's template, the position, the table normal and pair i.
+  bool Append(MeshFrame& frame, std::size_t i, float x, float y, float z, std::uint8_t normal,
+              std::uint8_t colour) const {
     if (normal >= kNormalCount || colour >= object_.colours.size()) return false;
-    out = templates_[colour];
+    MeshVertex& out = frame.vertices.emplace_back(templates_[colour]);
     out.x = x;
     out.y = y;
     out.z = z;
@@ -92,29 +92,29 @@ class BinaryReader {
     return true;
   }
 
-  LoadFailure ReadVertices(MeshFrame& frame) {
+  LoadFailure ReadVertices(MeshFrame& frame, std::size_t count) {
     const std::uint8_t* p = in_.here();
-    for (std::size_t i = 0; i < frame.vertices.size(); ++i, p += kKvxVertexBytes) {
+    for (std::size_t i = 0; i < count; ++i, p += kKvxVertexBytes) {
       float xyz[3];
       std::memcpy(xyz, p, sizeof xyz);
-      if (!Place(frame.vertices[i], i, xyz[0], xyz[1], xyz[2], p[12], p[13])) return LoadFailure::Read;
+      if (!Append(frame, i, xyz[0], xyz[1], xyz[2], p[12], p[13])) return LoadFailure::Read;
     }
-    in_.skip(frame.vertices.size() * kKvxVertexBytes);
+    in_.skip(count * kKvxVertexBytes);
     return LoadFailure::None;
   }
 
-  LoadFailure ReadOldVertices(MeshFrame& frame) {
+  LoadFailure ReadOldVertices(MeshFrame& frame, std::size_t count) {
     float offset[3], scale[3];
     for (float& value : offset) in_.f32(value);
     for (float& value : scale) in_.f32(value);
     const std::uint8_t* p = in_.here();
-    for (std::size_t i = 0; i < frame.vertices.size(); ++i, p += kKvxOldVertexBytes) {
-      if (!Place(frame.vertices[i], i, (p[0] - offset[0]) * scale[0], (p[1] - offset[1]) * scale[1],
+    for (std::size_t i = 0; i < count; ++i, p += kKvxOldVertexBytes) {
+      if (!Append(frame, i, (p[0] - offset[0]) * scale[0], (p[1] - offset[1]) * scale[1],
                  (p[2] - offset[2]) * scale[2], p[3], p[4])) {
         return LoadFailure::Read;
       }
     }
-    in_.skip(frame.vertices.size() * kKvxOldVertexBytes);
+    in_.skip(count * kKvxOldVertexBytes);
     return LoadFailure::None;
   }
 
@@ -129,19 +129,7 @@ class BinaryReader {
 }  // namespace
 
 LoadFailure ReadBinaryKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
-  object.clear();
-  LoadFailure failure;
-  try {
-    failure = BinaryReader(bytes, object).Read();
-  } catch (const std::bad_alloc&) {
-    failure = LoadFailure::Memory;
-  }
-  if (failure != LoadFailure::None) {
-    object.clear();
-    return failure;
-  }
-  object.loaded = true;
-  return LoadFailure::None;
+  return ReadInto(object, [&] { return BinaryReader(bytes, object).Read(); });
 }
 
 }  // namespace ravelin::gfx3d

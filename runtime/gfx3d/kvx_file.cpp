@@ -1,12 +1,12 @@
 #include "gfx3d/kvx_file.h"
 
 #include <cstring>
+#include <new>
 #include <string>
-#include <vector>
 
-#include "files/resolved_file.h"
 #include "gfx3d/kvx_binary_reader.h"
 #include "gfx3d/kvxa_text_reader.h"
+#include "gfx3d/object_file_bytes.h"
 #include "ravelin.h"
 
 namespace ravelin::gfx3d {
@@ -25,10 +25,10 @@ void LogLoadFailure(LoadFailure failure, std::string_view name) {
 }
 
 bool LoadKvx(std::string_view name, MeshObject& object) {
-  std::vector<std::uint8_t> bytes;
+  ObjectFileBytes file;
   LoadFailure failure = LoadFailure::Read;
   try {
-    if (files::ReadResolvedFile(name, bytes)) failure = DecodeKvx(bytes, object);
+    if (file.Read(name)) failure = DecodeKvx(file.bytes(), object);
   } catch (const std::bad_alloc&) {
     failure = LoadFailure::Memory;  // the file's own bytes did not fit
   }

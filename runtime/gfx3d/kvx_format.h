@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <span>
+
+#include "gfx3d/mesh_object.h"
 
 namespace ravelin::gfx3d {
 
@@ -24,6 +27,25 @@ enum class LoadFailure {
   Memory,   // the object would not fit in memory: "# malloc error"
   Version,  // a version outside what is read: "Wrong .kvx version." first
 };
+
+// Runs a reader over an emptied object: a failure (a failed allocation
+// included) leaves it empty, a success marks it loaded.
+template <typename Read>
+LoadFailure ReadInto(MeshObject& object, Read read) {
+  object.clear();
+  LoadFailure failure;
+  try {
+    failure = read();
+  } catch (const std::bad_alloc&) {
+    failure = LoadFailure::Memory;
+  }
+  if (failure != LoadFailure::None) {
+    object.clear();
+    return failure;
+  }
+  object.loaded = true;
+  return LoadFailure::None;
+}
 
 // Reads little-endian values from a byte span; every read checks what is left.
 class ByteCursor {

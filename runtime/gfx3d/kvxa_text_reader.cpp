@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -203,21 +202,12 @@ bool HasKvxaFirstLine(std::span<const std::uint8_t> bytes) {
 }
 
 LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
-  object.clear();
-  if (!HasKvxaFirstLine(bytes)) return LoadFailure::Read;
-  LoadFailure failure;
-  try {
-    failure = TextReader(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), object)
-                  .Read();
-  } catch (const std::bad_alloc&) {
-    failure = LoadFailure::Memory;
-  }
-  if (failure != LoadFailure::None) {
+  if (!HasKvxaFirstLine(bytes)) {
     object.clear();
-    return failure;
+    return LoadFailure::Read;
   }
-  object.loaded = true;
-  return LoadFailure::None;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return ReadInto(object, [&] { return TextReader(text, object).Read(); });
 }
 
 }  // namespace ravelin::gfx3d

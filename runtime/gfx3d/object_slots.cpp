@@ -1,10 +1,11 @@
 #include "gfx3d/object_slots.h"
 
+#include <new>
 #include <vector>
 
-#include "files/resolved_file.h"
 #include "gfx3d/kvw_list_reader.h"
 #include "gfx3d/kvx_file.h"
+#include "gfx3d/object_file_bytes.h"
 #include "gfx3d/slot_textures.h"
 
 namespace ravelin::gfx3d {
@@ -18,15 +19,15 @@ void ObjectSlot::Release() {
 
 bool ObjectSlot::Load(std::string_view name) {
   Release();
-  std::vector<std::uint8_t> bytes;
+  ObjectFileBytes file;
   LoadFailure failure = LoadFailure::Read;
   try {
-    if (files::ReadResolvedFile(name, bytes)) {
-      if (IsObjectList(bytes)) {
+    if (file.Read(name)) {
+      if (IsObjectList(file.bytes())) {
         used = LoadObjectList(name, *this) ? 1 : 0;
         return used != 0;
       }
-      failure = DecodeKvx(bytes, parts.emplace_back());
+      failure = DecodeKvx(file.bytes(), parts.emplace_back());
     }
   } catch (const std::bad_alloc&) {
     failure = LoadFailure::Memory;

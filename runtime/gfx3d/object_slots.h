@@ -34,6 +34,7 @@ class ObjectTable {
   // Highest slot number + 1 a program may use: the table grows to what is used.
   static constexpr int kMaxSlots = 65536;
 
+  // Slot pointers last until the table next grows (a load into a higher slot).
   ObjectSlot* Find(int slot);  // an existing slot, else null
   const ObjectSlot* Find(int slot) const;
   ObjectSlot* Grow(int slot);  // the slot, the table grown to hold it; null outside 0 … kMaxSlots - 1

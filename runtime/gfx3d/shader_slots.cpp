@@ -33,10 +33,18 @@ bool ShaderTable::Load(int slot, std::string_view vertexFile, std::string_view f
     supportWarning_ = false;
     return false;
   }
-  Slot& target = slots_[slot];
+  const bool built = Build(slots_[slot], vertexFile, fragmentFile);
+  // A slot reloaded while current runs what it holds now (program 0 after a failure).
+  if (slot == current_) Use(slot);
+  return built;
+}
+
+bool ShaderTable::Build(Slot& target, std::string_view vertexFile, std::string_view fragmentFile) {
+  const GlExtensionTable& gl = GlExtensions();
   DeleteSlotObjects(target);
   if (!CompileStage(GL_VERTEX_SHADER_ARB, vertexFile, target.vertexShader, "vertex shader failed") ||
       !CompileStage(GL_FRAGMENT_SHADER_ARB, fragmentFile, target.fragmentShader, "fragment shader failed")) {
+    DeleteSlotObjects(target);
     return false;
   }
   if (target.vertexShader == 0 && target.fragmentShader == 0) return true;
@@ -49,10 +57,9 @@ bool ShaderTable::Load(int slot, std::string_view vertexFile, std::string_view f
   if (linked == 0) {
     SendInfoLog(target.program);
     sink_("link shader failed");
+    DeleteSlotObjects(target);
     return false;
   }
-  // A slot reloaded while current runs its new program.
-  if (slot == current_) Use(slot);
   return true;
 }
 
@@ -89,15 +96,22 @@ void ShaderTable::SendInfoLog(GLhandleARB object) {
   GLsizei written = 0;
   gl.glGetInfoLogARB(object, length, &written, log.data());
   std::string_view text(log.data(), static_cast<std::size_t>(std::clamp<GLsizei>(written, 0, length)));
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '\0')) text.remove_suffix(1);
-  if (!text.empty()) sink_(text);
+  // The driver's log comes one message a line; each goes on as its own text.
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.remove_suffix(1);
+    if (!line.empty()) sink_(line);
+  }
 }
 
 void ShaderTable::DeleteSlotObjects(Slot& slot) {
+  // Without the delete entry point the objects stay with the context; the
+  // slot forgets them all the same.
   const GlExtensionTable& gl = GlExtensions();
-  if (gl.glDeleteObjectARB == nullptr) return;
   for (GLhandleARB* object : {&slot.program, &slot.vertexShader, &slot.fragmentShader}) {
-    if (*object != 0) gl.glDeleteObjectARB(*object);
+    if (*object != 0 && gl.glDeleteObjectARB != nullptr) gl.glDeleteObjectARB(*object);
     *object = 0;
   }
 }
@@ -114,10 +128,11 @@ void ShaderTable::Use(int slot) {
   gl.glUseProgramObjectARB(slots_[slot].program);
 }
 
-GLint ShaderTable::UniformLocation(std::string_view name) {
-  const GLint location = GlExtensions().glGetUniformLocationARB(slots_[current_].program, Text(name).c_str());
+GLint ShaderTable::Locate(std::string_view name, bool canSet, LocationLookup lookup, const char* undefined) {
+  if (current_ < 0 || slots_[current_].program == 0 || lookup == nullptr || !canSet) return -1;
+  const GLint location = lookup(slots_[current_].program, Text(name).c_str());
   if (location == -1) {
-    sink_("undefined uniform:");
+    sink_(undefined);
     sink_(name);
   }
   return location;
@@ -125,45 +140,27 @@ GLint ShaderTable::UniformLocation(std::string_view name) {
 
 void ShaderTable::SetUniform(std::string_view name, float value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetUniformLocationARB == nullptr ||
-      gl.glUniform1fARB == nullptr) {
-    return;
-  }
-  if (const GLint location = UniformLocation(name); location != -1) gl.glUniform1fARB(location, value);
+  const GLint location = Locate(name, gl.glUniform1fARB != nullptr, gl.glGetUniformLocationARB, "undefined uniform:");
+  if (location != -1) gl.glUniform1fARB(location, value);
 }
 
 void ShaderTable::SetIntUniform(std::string_view name, int value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetUniformLocationARB == nullptr ||
-      gl.glUniform1iARB == nullptr) {
-    return;
-  }
-  if (const GLint location = UniformLocation(name); location != -1) gl.glUniform1iARB(location, value);
+  const GLint location = Locate(name, gl.glUniform1iARB != nullptr, gl.glGetUniformLocationARB, "undefined uniform:");
+  if (location != -1) gl.glUniform1iARB(location, value);
 }
 
 void ShaderTable::SetAttribute(std::string_view name, float value) {
   const GlExtensionTable& gl = GlExtensions();
-  if (current_ < 0 || slots_[current_].program == 0 || gl.glGetAttribLocationARB == nullptr ||
-      gl.glVertexAttrib1fARB == nullptr) {
-    return;
-  }
-  const GLint location = gl.glGetAttribLocationARB(slots_[current_].program, Text(name).c_str());
-  if (location == -1) {
-    sink_("undefined attrib:");
-    sink_(name);
-    return;
-  }
-  gl.glVertexAttrib1fARB(static_cast<GLuint>(location), value);
+  const GLint location = Locate(name, gl.glVertexAttrib1fARB != nullptr, gl.glGetAttribLocationARB, "undefined attrib:");
+  if (location != -1) gl.glVertexAttrib1fARB(static_cast<GLuint>(location), value);
 }
 
 void ShaderTable::ReleaseAll() {
   const GlExtensionTable& gl = GlExtensions();
   if (current_ >= 0 && gl.glUseProgramObjectARB != nullptr) gl.glUseProgramObjectARB(0);
   current_ = -1;
-  for (Slot& slot : slots_) {
-    DeleteSlotObjects(slot);
-    slot = Slot{};  // the context takes whatever could not be deleted with it
-  }
+  for (Slot& slot : slots_) DeleteSlotObjects(slot);
 }
 
 }  // namespace ravelin::gfx3d

@@ -27,8 +27,9 @@ class ShaderTable {
   // Compiles the named sources (an empty name: no such stage) and links them
   // into the slot, replacing what it held. False on a slot outside 0 … 254,
   // without shader support, on a source that cannot be read, or on a failed
-  // compile or link; the objects made before a failure stay until the slot's
-  // next load. Both names empty: success with no program (fixed function).
+  // compile or link, which leave the slot empty (a half-made program would
+  // only hold GL objects until the next load). Both names empty: success with
+  // no program (the fixed-function pipeline).
   bool Load(int slot, std::string_view vertexFile, std::string_view fragmentFile);
   // Makes a slot current and binds its program; outside 0 … 254: none (program 0).
   void Use(int slot);
@@ -42,11 +43,15 @@ class ShaderTable {
   const Slot* Find(int slot) const { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }
 
  private:
+  bool Build(Slot& target, std::string_view vertexFile, std::string_view fragmentFile);
   bool CompileStage(GLenum type, std::string_view file, GLhandleARB& shader, const char* failure);
   void SendInfoLog(GLhandleARB object);
   void DeleteSlotObjects(Slot& slot);
-  // The location of a uniform of the current program, or -1 (reported).
-  GLint UniformLocation(std::string_view name);
+  using LocationLookup = GLint (*)(GLhandleARB program, const GLcharARB* name);
+  // Where a name lies in the current program, or -1: when no program is
+  // current or an entry point is missing (canSet false), silently; when the
+  // program has no such name, after `undefined` and the name to the sink.
+  GLint Locate(std::string_view name, bool canSet, LocationLookup lookup, const char* undefined);
 
   ShaderMessageSink sink_;
   Slot slots_[kSlots];

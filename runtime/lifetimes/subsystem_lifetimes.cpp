@@ -96,6 +96,8 @@ void LeaveShadowMode() {
 
 void PrepareNextFrame() {
   if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();
+  // Every frame starts on the fixed-function pipeline.
+  if (gfx3d::Dirirari3D* engine = gfx3d::Engine3D()) engine->shaders.Use(-1);
 }
 
 void StopMusic() {
