@@ -28,7 +28,7 @@ using ravelin::gfx3d::MeshVertex;
 
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kDrawsPerFrame = 4;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr int kRays = 2000;  // per pass over the ray list
 constexpr double kPi = 3.14159265358979323846;
 
@@ -87,19 +87,30 @@ std::vector<Ray> Rays() {
   return rays;
 }
 
-// Frames a second for about a second of `frame()`.
+// Frames a second of `frame()` over about two seconds: by the clock, and by
+// the processor time of the process (every rasteriser thread included), which
+// other programs on a busy machine do not inflate.
+struct Rate {
+  double perSecond = 0, perCpuSecond = 0;
+};
+
 template <typename Frame>
-double FramesPerSecond(Frame frame) {
+Rate FramesPerSecond(Frame frame) {
   for (int i = 0; i < 3; ++i) frame();  // warm-up
-  const double start = bench::NowSeconds();
+  const double start = bench::NowSeconds(), cpuStart = bench::CpuSeconds();
   double now = start;
   int frames = 0;
-  while (frames < 5 || now - start < 1.0) {
+  while (frames < 5 || now - start < 2.0) {
     frame();
     ++frames;
     now = bench::NowSeconds();
   }
-  return frames / (now - start);
+  return {frames / (now - start), frames / std::max(1e-9, bench::CpuSeconds() - cpuStart)};
+}
+
+Rate Triangles(Rate framesPerSecond, std::size_t vertices) {
+  const double perFrame = kDrawsPerFrame * static_cast<double>(vertices / 3);
+  return {framesPerSecond.perSecond * perFrame, framesPerSecond.perCpuSecond * perFrame};
 }
 
 bool StartRavelin(const char* name) {
@@ -124,10 +135,10 @@ bool PutObject(int slot, const std::vector<MeshVertex>& mesh) {
   return true;
 }
 
-bool MeasureObjDraw(double& trianglesPerSecond, bool& bufferObjects) {
+bool MeasureObjDraw(Rate& triangles, bool& bufferObjects) {
   if (!StartRavelin("mesh_draw_bench") || !PutObject(1, DrawMesh())) return false;
   bufferObjects = ravelin::GlExtensions().glBufferDataARB != nullptr;
-  const double fps = FramesPerSecond([] {
+  const Rate fps = FramesPerSecond([] {
     VIEW3D_BEGIN(0.5, 20, 45);
     CAMERA_SET(0, 0, 3, 0, 0, 0);
     LIGHT_SET(0, 0xFFFFFF, 2, 3, 4, 0, 0, 0, 180);
@@ -136,14 +147,14 @@ bool MeasureObjDraw(double& trianglesPerSecond, bool& bufferObjects) {
     VIEW3D_END();
     FRAME_SHOW();
   });
-  trianglesPerSecond = fps * kDrawsPerFrame * (DrawMesh().size() / 3);
+  triangles = Triangles(fps, DrawMesh().size());
   APP_SHUTDOWN();
   return true;
 }
 
 // The same picture without the runtime: a window, the same projection,
 // light, culling and depth test, and the records drawn from memory.
-bool MeasurePlainGl(double& trianglesPerSecond) {
+bool MeasurePlainGl(Rate& triangles) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window = SDL_CreateWindow("mesh_draw_bench (GL)", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -179,13 +190,13 @@ bool MeasurePlainGl(double& trianglesPerSecond) {
   glNormalPointer(GL_FLOAT, kStride, &mesh[0].nx);
   glTexCoordPointer(2, GL_FLOAT, kStride, &mesh[0].u);
   glColorPointer(3, GL_FLOAT, kStride, &mesh[0].red);
-  const double fps = FramesPerSecond([&] {
+  const Rate fps = FramesPerSecond([&] {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (int i = 0; i < kDrawsPerFrame; ++i) glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.size()));
     SDL_GL_SwapWindow(window);
     SDL_PumpEvents();
   });
-  trianglesPerSecond = fps * kDrawsPerFrame * (mesh.size() / 3);
+  triangles = Triangles(fps, mesh.size());
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
@@ -273,40 +284,50 @@ std::string Spread(const std::vector<double>& values, const char* format) {
 
 int main() {
   struct DrawResult {
-    double trianglesPerSecond;
+    Rate triangles;
     bool bufferObjects;
   };
-  std::vector<double> objDraw, plainGl, collideRay, plainRays;
+  std::vector<double> objDraw, objDrawCpu, plainGl, plainGlCpu, collideRay, plainRays;
   bool bufferObjects = false;
   int ravelinHits = -1, plainHits = -1;
   for (int round = 0; round < kRounds; ++round) {
     DrawResult draw{};
-    double gl = 0;
+    Rate gl;
     RayResult ray, plain;
-    if (!bench::RunInChild([](DrawResult& r) { return MeasureObjDraw(r.trianglesPerSecond, r.bufferObjects); }, draw) ||
-        !bench::RunInChild([](double& r) { return MeasurePlainGl(r); }, gl) ||
+    if (!bench::RunInChild([](DrawResult& r) { return MeasureObjDraw(r.triangles, r.bufferObjects); }, draw) ||
+        !bench::RunInChild([](Rate& r) { return MeasurePlainGl(r); }, gl) ||
         !bench::RunInChild([](RayResult& r) { return MeasureCollideRay(r); }, ray) ||
         !bench::RunInChild([](RayResult& r) { return MeasurePlainRays(r); }, plain)) {
       std::fprintf(stderr, "a measurement could not run (no display?)\n");
       return 1;
     }
-    objDraw.push_back(draw.trianglesPerSecond);
+    objDraw.push_back(draw.triangles.perSecond);
+    objDrawCpu.push_back(draw.triangles.perCpuSecond);
     bufferObjects = draw.bufferObjects;
-    plainGl.push_back(gl);
+    plainGl.push_back(gl.perSecond);
+    plainGlCpu.push_back(gl.perCpuSecond);
     collideRay.push_back(ray.testsPerSecond);
     plainRays.push_back(plain.testsPerSecond);
     ravelinHits = ray.hits;
     plainHits = plain.hits;
   }
-  const double drawRatio = bench::Percentile(objDraw, 0.5) / bench::Percentile(plainGl, 0.5);
+  auto millions = [](const std::vector<double>& v) { return bench::Format("%.2f", bench::Percentile(v, 0.5) / 1e6); };
+  auto millionsSpread = [](const std::vector<double>& v) {
+    return bench::Format("%.2f", bench::Percentile(v, 0.0) / 1e6) + " - " +
+           bench::Format("%.2f", bench::Percentile(v, 1.0) / 1e6);
+  };
+  auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return bench::Format("%.2f", bench::Percentile(a, 0.5) / std::max(1.0, bench::Percentile(b, 0.5)));
+  };
   bench::Table draws("Triangles per second: one 50,000-triangle lit mesh, " + std::to_string(kDrawsPerFrame) +
                          " draws a frame, " + std::to_string(kWidth) + " x " + std::to_string(kHeight) +
                          (bufferObjects ? " (OBJ_DRAW from a buffer object)" : " (no buffer objects: client arrays)"),
-                     {"program", "million triangles/s, median", "spread (min - max)", "OBJ_DRAW / this"});
-  draws.Row({"Ravelin OBJ_DRAW", bench::Format("%.2f", bench::Percentile(objDraw, 0.5) / 1e6),
-             Spread(objDraw, "%.0f"), "1.00"});
-  draws.Row({"plain OpenGL glDrawArrays (client arrays)", bench::Format("%.2f", bench::Percentile(plainGl, 0.5) / 1e6),
-             Spread(plainGl, "%.0f"), bench::Format("%.2f", drawRatio)});
+                     {"program", "M triangles/s, median", "spread", "M triangles per CPU-s, median", "spread"});
+  draws.Row({"Ravelin OBJ_DRAW", millions(objDraw), millionsSpread(objDraw), millions(objDrawCpu),
+             millionsSpread(objDrawCpu)});
+  draws.Row({"plain OpenGL glDrawArrays (client arrays)", millions(plainGl), millionsSpread(plainGl),
+             millions(plainGlCpu), millionsSpread(plainGlCpu)});
+  draws.Row({"OBJ_DRAW / plain", ratio(objDraw, plainGl), "", ratio(objDrawCpu, plainGlCpu), ""});
   draws.Print();
   const double rayRatio = bench::Percentile(collideRay, 0.5) / bench::Percentile(plainRays, 0.5);
   bench::Table rays("Ray tests per second against a 10,000-triangle mesh (" + std::to_string(ravelinHits) + " of " +

@@ -44,8 +44,10 @@ double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& las
   if (frame.vertexCount < 3 || frame.base == nullptr) return 0.0;
   double nearest = 0.0;
   for (std::size_t i = 0; i + 2 < frame.vertexCount; i += 3) {
-    double s = SegmentMeetsTriangle(frame.vertex(i), frame.vertex(i + 1), frame.vertex(i + 2), p, q);
-    if (s > 0.0 && (nearest == 0.0 || s < nearest)) {
+    // Only a hit nearer than the nearest so far can change the answer.
+    const double s = SegmentMeetsTriangleWithin(frame.vertex(i), frame.vertex(i + 1), frame.vertex(i + 2), p, q, 0.0,
+                                                nearest == 0.0 ? HUGE_VAL : nearest);
+    if (s > 0.0) {
       nearest = s;
       lastFace = static_cast<std::int32_t>(i);
     }

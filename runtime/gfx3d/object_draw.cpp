@@ -29,14 +29,15 @@ void DrawObject(Dirirari3D& engine, Renderer2D& layer, int slot, int frameA, int
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   scene.LoadObjectMatrix();
-  for (const MeshObjectX& part : object->parts) {
+  for (std::size_t p = 0; p < object->parts.size(); ++p) {
+    const MeshObjectX& part = object->parts[p];
     if (part.frames.empty()) continue;
     const FrameBlend blend = FramesToBlend(frameA, frameB, t, interpolate, FrameCount(part));
     const bool ownTexture = part.textureA >= 0 && static_cast<std::size_t>(part.textureA) < object->textures.size();
     layer.BindSprite(ownTexture ? object->textures[static_cast<std::size_t>(part.textureA)] : engine.textures[0]);
     const MeshFrame& second = part.frames[static_cast<std::size_t>(blend.second)];
     if (blend.weight == 0.0f) {
-      engine.drawer.Draw(second.vertices.data(), second.vertices.size());
+      engine.drawer.DrawStored({slot, object->releases, p, static_cast<std::size_t>(blend.second)}, second);
     } else {
       BlendFrames(part.frames[static_cast<std::size_t>(blend.first)], second, blend.weight, engine.drawer.blended);
       engine.drawer.Draw(engine.drawer.blended.data(), engine.drawer.blended.size());

@@ -15,6 +15,7 @@ void ObjectSlot::Release() {
   std::vector<int>().swap(textures);
   std::vector<MeshObjectX>().swap(parts);
   used = 0;
+  ++releases;
 }
 
 bool ObjectSlot::Load(std::string_view name) {

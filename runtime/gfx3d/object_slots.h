@@ -14,6 +14,10 @@ struct ObjectSlot {
   std::uint8_t used = 0;          // first byte: 0 while the slot is unused
   std::vector<MeshObjectX> parts;  // a single object is the only part
   std::vector<int> textures;       // sprite slots of a list's textures, in list order
+  // Counts the times the parts were let go: whoever replaces or changes a
+  // slot's frames releases it first, so a drawing cache keyed on this number
+  // never draws frames that are gone.
+  std::uint32_t releases = 0;
 
   // Parts and textures go (the textures' sprite slots are freed); unused.
   void Release();

@@ -11,4 +11,8 @@ namespace ravelin::gfx3d {
 // beyond 1; callers keep what lies ahead.
 double SegmentMeetsTriangle(Vec3 k0, Vec3 k1, Vec3 k2, Vec3 p, Vec3 q);
 
+// The same, but 0 also for a parameter outside (low, high): a search for the
+// nearest hit ahead skips the inside test of planes behind or beyond it.
+double SegmentMeetsTriangleWithin(Vec3 k0, Vec3 k1, Vec3 k2, Vec3 p, Vec3 q, double low, double high);
+
 }  // namespace ravelin::gfx3d

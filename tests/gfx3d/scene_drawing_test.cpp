@@ -262,6 +262,20 @@ TEST_F(Scene3DDrawing, DrawingAfterAShadowEndsThePassAndShowsUnshadowed) {
   EXPECT_EQ(PixelAt(kWidth / 2, static_cast<int>(line.y)), 0x00FF00) << "the line shows";
 }
 
+TEST_F(Scene3DDrawing, AFrameFilledAgainDrawsItsNewRecords) {
+  // Drawn frames keep buffer objects; filling the slot again, with records of
+  // the same count that may land at the same address, must show the new ones.
+  for (RtInt colour : {0x0000FF, 0x00FF00, 0xFF0000}) {
+    PutObject(1, {{SquareZ(-1, -1, 1, 1, 0, static_cast<std::uint32_t>(colour))}});
+    VIEW3D_BEGIN(1, 100, 45);
+    CAMERA_SET(0, 0, 5, 0, 0, 0);
+    OBJ_DRAW(1, 0);
+    OBJ_DRAW(1, 0);  // the second draw comes from the kept buffer
+    EXPECT_EQ(Centre(), colour);
+    VIEW3D_END();
+  }
+}
+
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
   const double aspect = static_cast<double>(kWidth) / kHeight;
   auto projection = [] {
