@@ -13,9 +13,7 @@ namespace {
 
 constexpr RtInt kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF;
 
-Vec3 V(RtNumber x, RtNumber y, RtNumber z) {
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-}
+Vec3 V(RtNumber x, RtNumber y, RtNumber z) { return ravelin::gfx3d::VecOf(x, y, z); }
 
 // The 2D layer when the outcome of a test is to be drawn: debug mode, in the 3D view.
 ravelin::Renderer2D* DebugLayer(const Dirirari3D& engine) {

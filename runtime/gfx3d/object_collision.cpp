@@ -9,52 +9,47 @@ namespace ravelin::gfx3d {
 
 namespace {
 
-const ObjectSlot* UsedSlot(const Dirirari3D& engine, int slot) {
-  const ObjectSlot* found = engine.objects.Find(slot);
-  return found != nullptr && found->used != 0 ? found : nullptr;
-}
-
 // The part's frame, or null when the part lacks it.
 const MeshFrame* FrameOf(const MeshObject& part, int frame) {
   if (frame < 0 || static_cast<std::size_t>(frame) >= part.frames.size()) return nullptr;
   return &part.frames[static_cast<std::size_t>(frame)];
 }
 
-}  // namespace
-
-// Each frame's bounding sphere is made when a test needs it, from the frame
-// as it is then: one pass over the positions, cheap beside the triangle
-// tests it saves, and never stale after a slot is loaded again.
-int CollideSphere(Dirirari3D& engine, int slot, int frame, Vec3 centre, float radius) {
+// The parts in order until one frame test hits (1), else 0. Each frame's
+// bounding sphere is made when a test needs it, from the frame as it is then:
+// one pass over the positions, cheap beside the triangle tests it saves, and
+// never stale after a slot is loaded again.
+template <typename FrameTest>
+int FirstPartHit(Dirirari3D& engine, int slot, int frame, FrameTest hits) {
   Scene3D& scene = engine.scene;
   scene.lastHitFace = -1;
   const ObjectSlot* object = UsedSlot(engine, slot);
   if (object == nullptr) return 0;
-  const Vec3 inObject = IntoObjectSpace(scene.placement.Current(), centre);
   for (const MeshObjectX& part : object->parts) {
     scene.lastHitFace = -1;
     const MeshFrame* f = FrameOf(part, frame);
     if (f == nullptr) continue;
     const TriangleList list = PositionsOf(*f);
-    if (SphereHitsFrame(list, EnclosingSphere(list), inObject, radius, scene.lastHitFace, scene.sphereWorking)) return 1;
+    if (hits(list, EnclosingSphere(list), scene.lastHitFace)) return 1;
   }
   return 0;
 }
 
+}  // namespace
+
+int CollideSphere(Dirirari3D& engine, int slot, int frame, Vec3 centre, float radius) {
+  const Vec3 inObject = IntoObjectSpace(engine.scene.placement.Current(), centre);
+  SphereTriangleResult& working = engine.scene.sphereWorking;
+  return FirstPartHit(engine, slot, frame, [&](const TriangleList& list, const BoundingSphere& bound, std::int32_t& face) {
+    return SphereHitsFrame(list, bound, inObject, radius, face, working);
+  });
+}
+
 int CollideBox(Dirirari3D& engine, int slot, int frame, Vec3 centre, Vec3 sizes) {
-  Scene3D& scene = engine.scene;
-  scene.lastHitFace = -1;
-  const ObjectSlot* object = UsedSlot(engine, slot);
-  if (object == nullptr) return 0;
-  const OrientedBox box = BoxIntoObjectSpace(scene.placement.Current(), centre, sizes);
-  for (const MeshObjectX& part : object->parts) {
-    scene.lastHitFace = -1;
-    const MeshFrame* f = FrameOf(part, frame);
-    if (f == nullptr) continue;
-    const TriangleList list = PositionsOf(*f);
-    if (BoxHitsFrame(list, EnclosingSphere(list), box, scene.lastHitFace)) return 1;
-  }
-  return 0;
+  const OrientedBox box = BoxIntoObjectSpace(engine.scene.placement.Current(), centre, sizes);
+  return FirstPartHit(engine, slot, frame, [&](const TriangleList& list, const BoundingSphere& bound, std::int32_t& face) {
+    return BoxHitsFrame(list, bound, box, face);
+  });
 }
 
 double CollideRay(Dirirari3D& engine, int slot, int frame, Vec3 start, Vec3 direction) {

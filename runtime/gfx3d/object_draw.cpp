@@ -10,11 +10,6 @@
 namespace ravelin::gfx3d {
 
 namespace {
-const ObjectSlot* UsedSlot(const Dirirari3D& engine, int slot) {
-  const ObjectSlot* found = engine.objects.Find(slot);
-  return found != nullptr && found->used != 0 ? found : nullptr;
-}
-
 int FrameCount(const MeshObject& part) {
   return static_cast<int>(std::min<std::size_t>(part.frames.size(), INT32_MAX));
 }

@@ -11,6 +11,12 @@ class Renderer2D;
 
 namespace ravelin::gfx3d {
 
+// The slot when it holds an object, else null.
+inline const ObjectSlot* UsedSlot(const Dirirari3D& engine, int slot) {
+  const ObjectSlot* found = engine.objects.Find(slot);
+  return found != nullptr && found->used != 0 ? found : nullptr;
+}
+
 // The positions of a frame, as the collision and shadow code read them.
 inline TriangleList PositionsOf(const MeshFrame& frame) {
   return {reinterpret_cast<const unsigned char*>(frame.vertices.data()), sizeof(MeshVertex), frame.vertices.size()};

@@ -26,9 +26,7 @@ Drawing Surface() {
   return d ? d : Drawing{};
 }
 
-Vec3 V(RtNumber x, RtNumber y, RtNumber z) {
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-}
+Vec3 V(RtNumber x, RtNumber y, RtNumber z) { return ravelin::gfx3d::VecOf(x, y, z); }
 
 bool DebugDrawing() { return ravelin::Runtime().settings.debugMode != 0; }
 
