@@ -28,6 +28,12 @@ class Scene3D {
   void BeginView(Renderer2D& layer, double nearPlane, double farPlane, double fovDegrees);
   // Ends a shadow pass and hands the screen back to 2D drawing.
   void EndView(Renderer2D& layer);
+  // The frame is being shown: a shadow pass ends, and so does the view, as
+  // the next frame starts in 2D.
+  void EndFrame(Renderer2D& layer) {
+    EndShadowPass(layer);
+    viewActive_ = false;
+  }
 
   void SetCamera(Vec3 eye, Vec3 target);
   void SetUp(Vec3 up) { up_ = up; }

@@ -26,6 +26,13 @@ Drawing Surface() {
   return d ? d : Drawing{};
 }
 
+// The same, only inside the 3D view: outside it the GL state is 2D drawing's,
+// and VIEW3D_BEGIN sets camera, fog, culling and lights afresh anyway.
+Drawing View() {
+  Drawing d = Surface();
+  return d && d.engine->scene.viewActive() ? d : Drawing{};
+}
+
 Vec3 V(RtNumber x, RtNumber y, RtNumber z) { return ravelin::gfx3d::VecOf(x, y, z); }
 
 bool DebugDrawing() { return ravelin::Runtime().settings.debugMode != 0; }
@@ -45,11 +52,11 @@ void VIEW3D_BEGIN(RtNumber nearPlane, RtNumber farPlane, RtNumber fovDegrees) {
 }
 
 void VIEW3D_END() {
-  if (Drawing d = Surface()) d.engine->scene.EndView(*d.layer);
+  if (Drawing d = View()) d.engine->scene.EndView(*d.layer);
 }
 
 void CAMERA_SET(RtNumber eyeX, RtNumber eyeY, RtNumber eyeZ, RtNumber targetX, RtNumber targetY, RtNumber targetZ) {
-  if (Drawing d = Surface()) d.engine->scene.SetCamera(V(eyeX, eyeY, eyeZ), V(targetX, targetY, targetZ));
+  if (Drawing d = View()) d.engine->scene.SetCamera(V(eyeX, eyeY, eyeZ), V(targetX, targetY, targetZ));
 }
 
 void CAMERA_UP(RtNumber x, RtNumber y, RtNumber z) {
@@ -57,39 +64,39 @@ void CAMERA_UP(RtNumber x, RtNumber y, RtNumber z) {
 }
 
 void FOG_SET(RtInt colour, RtInt mode, RtNumber start, RtNumber end) {
-  if (Drawing d = Surface()) d.engine->scene.SetFog(colour, mode, static_cast<float>(start), static_cast<float>(end));
+  if (Drawing d = View()) d.engine->scene.SetFog(colour, mode, static_cast<float>(start), static_cast<float>(end));
 }
 
 void CULL_SET(RtNumber mode) {
-  if (Drawing d = Surface()) d.engine->scene.SetCull(mode);
+  if (Drawing d = View()) d.engine->scene.SetCull(mode);
 }
 
 void LIGHT_SET(RtInt light, RtInt colour, RtNumber x, RtNumber y, RtNumber z, RtNumber dirX, RtNumber dirY,
                RtNumber dirZ, RtNumber spotDegrees) {
-  if (Drawing d = Surface()) {
+  if (Drawing d = View()) {
     d.engine->scene.SetLight(light, colour, V(x, y, z), V(dirX, dirY, dirZ), spotDegrees,
                              DebugDrawing() ? d.layer : nullptr);
   }
 }
 
 void LIGHT_CAMERA(RtInt light, RtInt colour) {
-  if (Drawing d = Surface()) d.engine->scene.LightAtCamera(light, colour, DebugDrawing() ? d.layer : nullptr);
+  if (Drawing d = View()) d.engine->scene.LightAtCamera(light, colour, DebugDrawing() ? d.layer : nullptr);
 }
 
 void AXES_DRAW(RtNumber x, RtNumber y, RtNumber z) {
-  if (Drawing d = Surface()) d.engine->scene.DrawAxes(*d.layer, V(x, y, z));
+  if (Drawing d = View()) d.engine->scene.DrawAxes(*d.layer, V(x, y, z));
 }
 
 void OBJ_DRAW(RtInt slot, RtInt frame) {
-  if (Drawing d = Surface()) ravelin::gfx3d::DrawObject(*d.engine, *d.layer, slot, frame, frame, 0.0, false);
+  if (Drawing d = View()) ravelin::gfx3d::DrawObject(*d.engine, *d.layer, slot, frame, frame, 0.0, false);
 }
 
 void OBJ_DRAW_BLEND(RtInt slot, RtInt frameA, RtInt frameB, RtNumber t) {
-  if (Drawing d = Surface()) ravelin::gfx3d::DrawObject(*d.engine, *d.layer, slot, frameA, frameB, t, true);
+  if (Drawing d = View()) ravelin::gfx3d::DrawObject(*d.engine, *d.layer, slot, frameA, frameB, t, true);
 }
 
 void OBJ_SHADOW(RtInt slot, RtInt frame, RtNumber lightX, RtNumber lightY, RtNumber lightZ) {
-  if (Drawing d = Surface()) ravelin::gfx3d::DrawObjectShadow(*d.engine, *d.layer, slot, frame, V(lightX, lightY, lightZ));
+  if (Drawing d = View()) ravelin::gfx3d::DrawObjectShadow(*d.engine, *d.layer, slot, frame, V(lightX, lightY, lightZ));
 }
 
 void PLACE_MOVE(RtNumber x, RtNumber y, RtNumber z) {
@@ -139,9 +146,9 @@ RtInt SCREEN_TO_WORLD(RtNumber screenX, RtNumber screenY, RtNumber depth, RtNumb
 
 void LINE3D_DRAW(RtNumber x1, RtNumber y1, RtNumber z1, RtNumber x2, RtNumber y2, RtNumber z2, RtNumber width,
                  RtInt colour) {
-  if (Drawing d = Surface()) d.engine->scene.DrawLine(*d.layer, V(x1, y1, z1), V(x2, y2, z2), width, colour);
+  if (Drawing d = View()) d.engine->scene.DrawLine(*d.layer, V(x1, y1, z1), V(x2, y2, z2), width, colour);
 }
 
 void POINT3D_DRAW(RtNumber x, RtNumber y, RtNumber z, RtNumber size, RtInt colour) {
-  if (Drawing d = Surface()) d.engine->scene.DrawPoint(*d.layer, V(x, y, z), size, colour);
+  if (Drawing d = View()) d.engine->scene.DrawPoint(*d.layer, V(x, y, z), size, colour);
 }

@@ -91,7 +91,7 @@ void ServiceSubsystems() {
 void LeaveShadowMode() {
   gfx3d::Dirirari3D* engine = gfx3d::Engine3D();
   Renderer2D* layer = engine != nullptr ? DrawingRenderer() : nullptr;
-  if (layer != nullptr) engine->scene.EndShadowPass(*layer);
+  if (layer != nullptr) engine->scene.EndFrame(*layer);
 }
 
 void PrepareNextFrame() {

@@ -276,6 +276,43 @@ TEST_F(Scene3DDrawing, AFrameFilledAgainDrawsItsNewRecords) {
   }
 }
 
+TEST_F(Scene3DDrawing, SceneCommandsOutsideTheViewLeave2DDrawingAlone) {
+  PutObject(1, {{SquareZ(-1, -1, 1, 1)}});
+  ALPHA_MODE(-0.5);
+  CAMERA_SET(0, 0, 5, 0, 0, 0);
+  FOG_SET(0x0000FF, 0, 1, 2);
+  CULL_SET(1);
+  LIGHT_SET(0, 0xFFFFFF, 0, 0, 5, 0, 0, 0, 180);
+  OBJ_DRAW(1, 0);
+  LINE3D_DRAW(0, 0, 0, 1, 1, 1, 3, 0xFFFFFF);
+  VIEW3D_END();  // no view to end: the translucent mode stays
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{1 << 30, 1 << 30, -1, -1})) << "nothing drawn";
+  RECT_FILL(10, 20, 5, 5, 0xFFFFFF);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 20, 14, 24}));
+  EXPECT_NEAR(Red(PixelAt(12, 22)), 128, 1) << "2D blending as the program set it";
+}
+
+TEST_F(Scene3DDrawing, ShowingAFrameEndsTheShadowPassAndTheView) {
+  PutObject(1, {{SquareY(-20, -20, 20, 20, 0)}});
+  PutObject(2, {{SquareY(-1, -1, 1, 1, 1)}});
+  VIEW3D_BEGIN(0.1, 100, -45);
+  CAMERA_UP(0, 0, -1);
+  CAMERA_SET(0, 20, 0, 0, 0, 0);
+  OBJ_DRAW(1, 0);
+  OBJ_SHADOW(2, 0, 0, 1000, 0);
+  ravelin::gfx3d::Dirirari3D& engine = *ravelin::gfx3d::Engine3D();
+  ASSERT_TRUE(engine.scene.shadowPass());
+  FRAME_SHOW();
+  EXPECT_FALSE(engine.scene.shadowPass());
+  EXPECT_FALSE(engine.scene.viewActive());
+  EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
+  GLboolean colourWrites[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);
+  EXPECT_EQ(colourWrites[0], GL_TRUE);
+  RECT_FILL(10, 20, 5, 5, 0xFFFFFF);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 20, 14, 24})) << "the next frame draws in 2D";
+}
+
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
   const double aspect = static_cast<double>(kWidth) / kHeight;
   auto projection = [] {
