@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frame/context_client.h"
+#include "gfx3d/frame_bounds.h"
 #include "gfx3d/mesh_drawer.h"
 #include "gfx3d/object_slots.h"
 #include "gfx3d/scene3d.h"
@@ -34,6 +35,7 @@ class Dirirari3D final : public ContextClient {
   int textures[2] = {-1, -1};  // sprite slots of texture units 0 and 1; -1: none
   Scene3D scene;       // the 3D view, its camera, lights and placements
   MeshDrawer drawer;   // the buffer object frames are drawn from
+  FrameBounds bounds;  // bounding spheres of the frames drawn and tested
 };
 
 // The engine while its context lives, else null: commands before start-up or

@@ -15,22 +15,20 @@ const MeshFrame* FrameOf(const MeshObject& part, int frame) {
   return &part.frames[static_cast<std::size_t>(frame)];
 }
 
-// The parts in order until one frame test hits (1), else 0. Each frame's
-// bounding sphere is made when a test needs it, from the frame as it is then:
-// one pass over the positions, cheap beside the triangle tests it saves, and
-// never stale after a slot is loaded again.
+// The parts in order until one frame test hits (1), else 0; each test gets
+// its frame's bounding sphere for a quick rejection.
 template <typename FrameTest>
 int FirstPartHit(Dirirari3D& engine, int slot, int frame, FrameTest hits) {
   Scene3D& scene = engine.scene;
   scene.lastHitFace = -1;
   const ObjectSlot* object = UsedSlot(engine, slot);
   if (object == nullptr) return 0;
-  for (const MeshObjectX& part : object->parts) {
+  for (std::size_t p = 0; p < object->parts.size(); ++p) {
     scene.lastHitFace = -1;
-    const MeshFrame* f = FrameOf(part, frame);
+    const MeshFrame* f = FrameOf(object->parts[p], frame);
     if (f == nullptr) continue;
-    const TriangleList list = PositionsOf(*f);
-    if (hits(list, EnclosingSphere(list), scene.lastHitFace)) return 1;
+    const BoundingSphere bound = engine.bounds.Of({slot, object->releases, p, static_cast<std::size_t>(frame)}, *f);
+    if (hits(PositionsOf(*f), bound, scene.lastHitFace)) return 1;
   }
   return 0;
 }

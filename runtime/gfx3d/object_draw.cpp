@@ -1,6 +1,7 @@
 #include "gfx3d/object_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "gfx2d/renderer2d.h"
@@ -12,6 +13,22 @@ namespace ravelin::gfx3d {
 namespace {
 int FrameCount(const MeshObject& part) {
   return static_cast<int>(std::min<std::size_t>(part.frames.size(), INT32_MAX));
+}
+
+// Whether a sphere in the object's space, placed, reaches into the view. A
+// placement with a projective row is not a rigid scaled motion: such parts
+// are always drawn.
+bool Visible(const Scene3D& scene, const Mat4& placement, const BoundingSphere& sphere) {
+  if (placement.at(3, 0) != 0 || placement.at(3, 1) != 0 || placement.at(3, 2) != 0 || placement.at(3, 3) != 1) {
+    return true;
+  }
+  float stretch = 0;
+  for (int column = 0; column < 3; ++column) {
+    stretch = std::max(stretch, Length({placement.at(0, column), placement.at(1, column), placement.at(2, column)}));
+  }
+  const float radius = sphere.radius * stretch * (1.0f + 1e-5f);
+  if (!std::isfinite(radius)) return true;
+  return SphereInFrustum(scene.planes(), TransformPoint(placement, sphere.centre), radius);
 }
 }  // namespace
 
@@ -31,6 +48,14 @@ void DrawObject(Dirirari3D& engine, Renderer2D& layer, int slot, int frameA, int
     const bool ownTexture = part.textureA >= 0 && static_cast<std::size_t>(part.textureA) < object->textures.size();
     layer.BindSprite(ownTexture ? object->textures[static_cast<std::size_t>(part.textureA)] : engine.textures[0]);
     const MeshFrame& second = part.frames[static_cast<std::size_t>(blend.second)];
+    // A blended vertex lies between its two frames' vertices: a sphere round
+    // both frames' spheres holds it.
+    BoundingSphere bound = engine.bounds.Of({slot, object->releases, p, static_cast<std::size_t>(blend.second)}, second);
+    if (blend.weight != 0.0f) {
+      const std::size_t first = static_cast<std::size_t>(blend.first);
+      bound = SphereAround(bound, engine.bounds.Of({slot, object->releases, p, first}, part.frames[first]));
+    }
+    if (!Visible(scene, scene.placement.Current(), bound)) continue;
     if (blend.weight == 0.0f) {
       engine.drawer.DrawStored({slot, object->releases, p, static_cast<std::size_t>(blend.second)}, second);
     } else {

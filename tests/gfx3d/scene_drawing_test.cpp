@@ -313,6 +313,29 @@ TEST_F(Scene3DDrawing, ShowingAFrameEndsTheShadowPassAndTheView) {
   EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 20, 14, 24})) << "the next frame draws in 2D";
 }
 
+TEST_F(Scene3DDrawing, ObjectsReachingIntoTheViewAreDrawnHoweverPlaced) {
+  // Local x 0.05 … 0.35: scaled by 20 it spans world x 1 … 7, reaching into
+  // the view (half-width 2.76 at z = 0) though its centre lies outside.
+  PutObject(1, {{SquareZ(0.05f, -0.05f, 0.35f, 0.05f)}});
+  PutObject(2, {{SquareZ(0.05f, -0.05f, 0.35f, 0.05f)}, {SquareZ(-0.3f, -0.05f, -0.2f, 0.05f)}});
+  for (int slot : {1, 2}) {
+    VIEW3D_BEGIN(1, 100, 45);
+    CAMERA_SET(0, 0, 5, 0, 0, 0);
+    PLACE_SCALE(20, 20, 20);
+    OBJ_DRAW(slot, 0);
+    Screen inside = Project(1.5, 0, 0);
+    EXPECT_EQ(PixelAt(static_cast<int>(inside.x), static_cast<int>(inside.y)), 0xFFFFFF) << "slot " << slot;
+    PLACE_MOVE(0, 0, 0);
+    PLACE_ROTATE(180, 0, 1, 0);  // turned round, scale kept: world x -7 … -1
+    glClear(GL_COLOR_BUFFER_BIT);
+    OBJ_DRAW(slot, 0);
+    Screen turned = Project(-1.5, 0, 0);
+    EXPECT_EQ(PixelAt(static_cast<int>(turned.x), static_cast<int>(turned.y)), 0xFFFFFF) << "slot " << slot;
+    VIEW3D_END();
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+}
+
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
   const double aspect = static_cast<double>(kWidth) / kHeight;
   auto projection = [] {
