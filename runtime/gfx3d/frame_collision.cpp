@@ -39,9 +39,23 @@ bool BoxHitsFrame(const TriangleList& frame, const BoundingSphere& bound, const 
   return false;
 }
 
-double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& lastFace) {
+bool RayReachesSphere(Vec3 p, Vec3 q, const BoundingSphere& sphere) {
+  const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+  const double cx = sphere.centre.x - p.x, cy = sphere.centre.y - p.y, cz = sphere.centre.z - p.z;
+  const double dd = dx * dx + dy * dy + dz * dz, cc = cx * cx + cy * cy + cz * cz;
+  const double r = sphere.radius * (1.0 + 1e-4) + 1e-4 * std::sqrt(cc);
+  if (!(dd > 0.0) || !std::isfinite(dd) || !std::isfinite(cc) || !std::isfinite(r)) return true;  // no shortcut
+  if (cc <= r * r) return true;  // the start is inside
+  const double along = dx * cx + dy * cy + dz * cz;
+  if (along <= 0.0) return false;  // the sphere lies behind the start
+  const double apartSquared = cc - along * along / dd;  // squared distance of the centre from the line
+  return apartSquared <= r * r;
+}
+
+double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& lastFace, const BoundingSphere* bound) {
   lastFace = -1;
   if (frame.vertexCount < 3 || frame.base == nullptr) return 0.0;
+  if (bound != nullptr && !RayReachesSphere(p, q, *bound)) return 0.0;
   double nearest = 0.0;
   for (std::size_t i = 0; i + 2 < frame.vertexCount; i += 3) {
     // Only a hit nearer than the nearest so far can change the answer.

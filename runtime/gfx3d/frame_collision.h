@@ -18,8 +18,14 @@ bool SphereHitsFrame(const TriangleList& frame, const BoundingSphere& bound, Vec
 bool BoxHitsFrame(const TriangleList& frame, const BoundingSphere& bound, const OrientedBox& box,
                   std::int32_t& lastFace);
 // The smallest positive parameter along p -> q at which the line meets a
-// triangle, 0 when none.
-double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& lastFace);
+// triangle, 0 when none. With the frame's bounding sphere, a ray that passes
+// it by is answered without a triangle test.
+double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& lastFace,
+                    const BoundingSphere* bound = nullptr);
+
+// Whether the half-line from p through q comes within the sphere (widened a
+// little for rounding); false only when no point of the sphere is on it.
+bool RayReachesSphere(Vec3 p, Vec3 q, const BoundingSphere& sphere);
 
 // A box of `sizes` axis-aligned in the scene at `centre`, seen from the
 // object's space under `placement`.

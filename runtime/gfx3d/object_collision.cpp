@@ -61,11 +61,12 @@ double CollideRay(Dirirari3D& engine, int slot, int frame, Vec3 start, Vec3 dire
   const Vec3 p = IntoObjectSpace(placement, start), q = IntoObjectSpace(placement, start + direction);
   double nearest = 0.0;
   std::int32_t nearestFace = -1;
-  for (const MeshObjectX& part : object->parts) {
-    const MeshFrame* f = FrameOf(part, frame);
+  for (std::size_t part = 0; part < object->parts.size(); ++part) {
+    const MeshFrame* f = FrameOf(object->parts[part], frame);
     if (f == nullptr) continue;
+    const BoundingSphere bound = engine.bounds.Of({slot, object->releases, part, static_cast<std::size_t>(frame)}, *f);
     std::int32_t face = -1;
-    const double s = RayHitsFrame(PositionsOf(*f), p, q, face);
+    const double s = RayHitsFrame(PositionsOf(*f), p, q, face, &bound);
     if (s > 0.0 && (nearest == 0.0 || s < nearest)) {
       nearest = s;
       nearestFace = face;

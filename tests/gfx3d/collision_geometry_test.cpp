@@ -158,6 +158,29 @@ TEST(CollisionGeometry, RaysAgainstCubeAndTriangle) {
   }
 }
 
+TEST(CollisionGeometry, RaysPassingTheBoundingSphereMissAndTheRestAreTested) {
+  Positions cube = UnitCube();
+  TriangleList view = ViewOf(cube);
+  const BoundingSphere bound = EnclosingSphere(view);
+  struct Case {
+    Vec3 start, direction;
+  };
+  // Each answer with the sphere equals the answer without it.
+  const Case cases[] = {{{0.25f, -0.1f, 5}, {0, 0, -1}}, {{0.25f, -0.1f, 5}, {0, 0, 1}}, {{0.1f, -0.2f, 0}, {0, 0, 1}},
+                        {{2, 2, 5}, {0, 0, -1}},         {{0.49f, 0.49f, 9}, {0, 0, -1}}, {{-9, 0.4999f, 0.4999f}, {1, 0, 0}},
+                        {{0.8f, 0.8f, 0}, {-1, -1, 0}},  {{0.8f, 0.8f, 0}, {1, 1, 0}}};
+  for (const Case& c : cases) {
+    std::int32_t plainFace = 0, boundFace = 0;
+    const Vec3 q = c.start + c.direction;
+    EXPECT_EQ(RayHitsFrame(view, c.start, q, boundFace, &bound), RayHitsFrame(view, c.start, q, plainFace));
+    EXPECT_EQ(boundFace, plainFace);
+  }
+  EXPECT_FALSE(RayReachesSphere({2, 2, 5}, {2, 2, 4}, bound));
+  EXPECT_FALSE(RayReachesSphere({0, 0, 5}, {0, 0, 6}, bound)) << "the sphere behind the start";
+  EXPECT_TRUE(RayReachesSphere({0, 0, 0.1f}, {0, 0, 1.1f}, bound)) << "a start inside";
+  EXPECT_TRUE(RayReachesSphere({0, 0, 5}, {0, 0, 5}, bound)) << "no direction: no shortcut";
+}
+
 TEST(CollisionGeometry, SegmentParameterCountsInSegmentLengths) {
   EXPECT_NEAR(SegmentMeetsTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 4}, {0.2f, 0.2f, 2}), 2.0, 1e-6);
   EXPECT_NEAR(SegmentMeetsTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2f, 0.2f, 4}, {0.2f, 0.2f, 6}), -2.0, 1e-6)
