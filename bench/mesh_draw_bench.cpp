@@ -3,7 +3,9 @@
 // against a plain OpenGL program drawing the same vertex records with
 // glDrawArrays in the same state; and COLLIDE_RAY tests per second against a
 // 10,000-triangle mesh, against a plain loop of Moller-Trumbore ray-triangle
-// tests over the same positions. Every side runs in a child process of its
+// tests over every triangle of the same positions (COLLIDE_RAY first asks
+// the mesh's bounding sphere, which the plain loop does not: about half the
+// rays pass the sphere by). Every side runs in a child process of its
 // own, in interleaved rounds; the tables give medians, the spread over the
 // rounds and the ratios.
 #include <GL/gl.h>
