@@ -178,6 +178,8 @@ void Scene3D::SetLight(int n, std::int32_t colour, Vec3 position, Vec3 direction
     glLightf(light, GL_SPOT_CUTOFF, static_cast<float>(spotDegrees < 0 ? 0.0 : spotDegrees));
   }
   glPopMatrix();
+  // The marker is one round point, as large as points go, in a light blue
+  // that no lit scene colour is likely to match.
   if (marker != nullptr) DrawPoint(*marker, position, 40, 0x80C8FF);
 }
 

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "gfx3d/frame_blend.h"
 #include "gfx3d/projection.h"
@@ -334,6 +335,22 @@ TEST_F(Scene3DDrawing, ObjectsReachingIntoTheViewAreDrawnHoweverPlaced) {
     VIEW3D_END();
     glClear(GL_COLOR_BUFFER_BIT);
   }
+}
+
+TEST_F(Scene3DDrawing, ObjectsDrawThroughTheCurrentShader) {
+  PutObject(1, {{SquareZ(-1, -1, 1, 1)}});
+  const std::string fragment = tempDir_ + "/green.frag";
+  std::ofstream(fragment) << "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+  ASSERT_EQ(SHADER_LOAD(4, "", fragment.c_str()), 1);
+  SHADER_USE(4);
+  VIEW3D_BEGIN(1, 100, 45);
+  CAMERA_SET(0, 0, 5, 0, 0, 0);
+  OBJ_DRAW(1, 0);
+  EXPECT_EQ(Centre(), 0x00FF00);
+  SHADER_USE(-1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  OBJ_DRAW(1, 0);
+  EXPECT_EQ(Centre(), 0xFFFFFF) << "no shader: the fixed-function pipeline";
 }
 
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
