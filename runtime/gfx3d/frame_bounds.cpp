@@ -5,8 +5,6 @@
 namespace ravelin::gfx3d {
 
 BoundingSphere FrameBounds::Of(const StoredFrame& which, const MeshFrame& frame) {
-  const TriangleList list{reinterpret_cast<const unsigned char*>(frame.vertices.data()), sizeof(MeshVertex),
-                          frame.vertices.size()};
   Kept* slot = nullptr;
   for (Kept& k : kept_) {
     if (k.frame == which) {
@@ -25,7 +23,7 @@ BoundingSphere FrameBounds::Of(const StoredFrame& which, const MeshFrame& frame)
     }
   }
   slot->frame = which;
-  slot->sphere = EnclosingSphere(list);
+  slot->sphere = EnclosingSphere(PositionsOf(frame));
   slot->lastUse = ++uses_;
   return slot->sphere;
 }

@@ -12,6 +12,11 @@
 
 namespace ravelin::gfx3d {
 
+// The positions of a frame, as the collision, shadow and bounds code read them.
+inline TriangleList PositionsOf(const MeshFrame& frame) {
+  return {reinterpret_cast<const unsigned char*>(frame.vertices.data()), sizeof(MeshVertex), frame.vertices.size()};
+}
+
 class FrameBounds {
  public:
   // The sphere of a stored frame (see EnclosingSphere): from the keep when

@@ -17,11 +17,6 @@ inline const ObjectSlot* UsedSlot(const Dirirari3D& engine, int slot) {
   return found != nullptr && found->used != 0 ? found : nullptr;
 }
 
-// The positions of a frame, as the collision and shadow code read them.
-inline TriangleList PositionsOf(const MeshFrame& frame) {
-  return {reinterpret_cast<const unsigned char*>(frame.vertices.data()), sizeof(MeshVertex), frame.vertices.size()};
-}
-
 // Every part of the slot, frames a to b at t (see FramesToBlend). A part
 // with its own texture draws with it; the others with the engine's unit-0 sprite.
 void DrawObject(Dirirari3D& engine, Renderer2D& layer, int slot, int frameA, int frameB, double t, bool interpolate);

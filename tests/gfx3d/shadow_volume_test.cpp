@@ -11,11 +11,8 @@
 namespace {
 
 using namespace ravelin::gfx3d;
-using Positions = std::vector<std::array<float, 3>>;
-
-TriangleList ViewOf(const Positions& p) {
-  return {reinterpret_cast<const unsigned char*>(p.data()), sizeof(p[0]), p.size()};
-}
+using scene_test::Positions;
+using scene_test::ViewOf;
 
 struct Counts {
   int nearCap = 0, atInfinity = 0, total = 0;

@@ -8,10 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "gfx3d/triangle_list.h"
+
 namespace scene_test {
 
-inline std::vector<std::array<float, 3>> UnitCubePositions() {
-  std::vector<std::array<float, 3>> out;
+using Positions = std::vector<std::array<float, 3>>;
+
+// Positions as the collision and shadow code read a frame.
+inline ravelin::gfx3d::TriangleList ViewOf(const Positions& p) {
+  return {reinterpret_cast<const unsigned char*>(p.data()), sizeof(p[0]), p.size()};
+}
+
+inline Positions UnitCubePositions() {
+  Positions out;
   for (int axis = 0; axis < 3; ++axis) {
     for (float sign : {0.5f, -0.5f}) {
       int uAxis = (axis + 1) % 3, vAxis = (axis + 2) % 3;
