@@ -353,6 +353,27 @@ TEST_F(Scene3DDrawing, ObjectsDrawThroughTheCurrentShader) {
   EXPECT_EQ(Centre(), 0xFFFFFF) << "no shader: the fixed-function pipeline";
 }
 
+TEST_F(Scene3DDrawing, TheViewFillsThe2DViewportAndHandsItBack) {
+  PutObject(1, {{SquareZ(-50, -50, 50, 50)}});  // wider than any view
+  VIEWPORT(100, 50, 80, 60);
+  VIEW3D_BEGIN(1, 100, 45);
+  CAMERA_SET(0, 0, 5, 0, 0, 0);
+  OBJ_DRAW(1, 0);
+  Screen origin = Project(0, 0, 0);
+  EXPECT_DOUBLE_EQ(origin.x, 140.0) << "window pixels: the viewport's centre";
+  EXPECT_DOUBLE_EQ(origin.y, 80.0);
+  RtNumber x = 1, y = 1, z = 1;
+  ASSERT_EQ(SCREEN_TO_WORLD(origin.x, origin.y, origin.depth, x, y, z), 1);
+  EXPECT_NEAR(x, 0.0, 1e-4);
+  EXPECT_NEAR(y, 0.0, 1e-4);
+  VIEW3D_END();
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{100, 50, 179, 109})) << "the view drew inside the viewport only";
+  glClear(GL_COLOR_BUFFER_BIT);
+  RECT_FILL(0, 0, 2, 2, 0xFFFFFF);
+  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{100, 50, 101, 51})) << "2D drawing counts from the viewport again";
+  VIEWPORT(0, 0, 0, 0);
+}
+
 TEST_F(Scene3DDrawing, ProjectionFollowsTheFieldOfView) {
   const double aspect = static_cast<double>(kWidth) / kHeight;
   auto projection = [] {
