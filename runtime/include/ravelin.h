@@ -616,3 +616,22 @@ RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);       
 
 // Appends text and "\r\n" to a disk file, or to the end of a live "mem://" block (which grows); dropped on failure.
 void LOG_APPEND(const RtString& path, const RtString& text);
+
+// ===========================================================================
+// Off-screen screens, grabbing and saving pictures
+// ===========================================================================
+// A screen (0 … 31) is a sprite whose texture drawing can be sent to instead
+// of the window: through a framebuffer object where the driver has them,
+// otherwise drawn on the window's top-left corner and taken into the sprite
+// when the screen is left (sprite slot 65,503 then keeps what it covered, so
+// programs leave that slot alone while such a screen is selected).
+// RAVELIN_FORCE_SCREEN_FALLBACK=1 in the environment takes the second way
+// everywhere. Showing the frame (FRAME_SHOW) always returns to the window.
+// Bad sprite slots or sizes (0 or below, beyond the largest texture) record
+// error 9 and change nothing.
+void SCREEN_CREATE(RtInt screen, RtInt sprite, RtInt width, RtInt height);  // makes the sprite an empty width x height picture and the screen's target; screens outside 0 … 31 do nothing
+void SCREEN_USE(RtInt screen);  // later drawing goes into the screen's sprite (negative: the window), leaving the current one first; screens never created are ignored
+void SPRITE_GRAB(RtInt sprite, RtInt x, RtInt y, RtInt width, RtInt height);  // copies a window rectangle (top-left origin) into the sprite
+void BACKGROUND_GRAB();  // copies the window into the background, drawn behind every later frame
+RtInt SCREEN_SAVE(const RtString& file);  // saves the frame drawn so far: PNG for names ending in ".png" (any case), else BMP; 1, or 0 with error 3
+RtInt SPRITE_SAVE(RtInt sprite, const RtString& file);  // saves the sprite's picture the same way; 1, or 0 with error 3 (also for an empty slot)
