@@ -364,6 +364,32 @@ TEST_F(ScreenTest, SavedSpritesHoldTheirPictureInPaddedRows) {
   EXPECT_EQ(PixelAt(69, 59), kBlue);
 }
 
+TEST_F(ScreenTest, AProgramsOwnKeyColourIsSavedAsItselfAndLoadsBackTransparent) {
+  StartWindow(false);
+  TRANSPARENCY_SET(kGreen);
+  RECT_FILL(0, 0, kWidth, kHeight, kRed);
+  RECT_FILL(0, 0, 4, 4, kGreen);
+  RECT_FILL(4, 0, 4, 4, kKey);  // the default key is an ordinary colour now
+  const std::string path = tempDir_ + "/green.bmp";
+  ASSERT_EQ(SCREEN_SAVE(path.c_str()), 1);
+  const std::string bytes = ravelin::testing::ReadFile(path);
+  const std::size_t topRow = 54 + static_cast<std::size_t>(kWidth) * 3 * (kHeight - 1);
+  EXPECT_EQ(bytes.substr(topRow, 3), std::string("\x00\xFF\x00", 3));
+  EXPECT_EQ(bytes.substr(topRow + 12, 3), std::string("\x80\x00\xFF", 3));
+  SPRITE_LOAD(path.c_str(), 10);
+  RECT_FILL(0, 0, kWidth, kHeight, kWhite);
+  SPRITE_DRAW(10, 0, 0);
+  EXPECT_EQ(PixelAt(1, 1), kWhite);
+  EXPECT_EQ(PixelAt(5, 1), kKey);
+}
+
+TEST_P(Screens, ShuttingDownWhileAScreenIsSelectedReleasesIt) {
+  SCREEN_CREATE(31, 5, 64, 64);
+  SCREEN_USE(31);
+  RECT_FILL(0, 0, 10, 10, kRed);
+  // The fixture shuts the runtime down with the screen still selected.
+}
+
 TEST_F(ScreenTest, SavesThatCannotBeWrittenFailWithErrorThree) {
   StartWindow(false);
   std::string memoryName = ravelin::files::MemoryFileName(4, 1);
