@@ -164,18 +164,44 @@ TEST_P(Screens, LeavingAScreenRestoresTheWindowViewportAndProjection) {
   ExpectNoGlError();
 }
 
-TEST_P(Screens, ShowingTheFrameReturnsToTheWindowWithTheScreenKept) {
-  SCREEN_CREATE(1, 8, 32, 16);
-  SCREEN_USE(1);
-  RECT_FILL(0, 0, 32, 16, kBlue);
-  FRAME_SHOW();
-  EXPECT_EQ(Renderer().draw.currentTarget, -1);
-  RtInt x = -1, y = -1, w = -1, h = -1;
-  VIEWPORT_GET(x, y, w, h);
-  EXPECT_EQ((std::array<RtInt, 4>{x, y, w, h}), (std::array<RtInt, 4>{0, 0, kWidth, kHeight}));
-  SPRITE_DRAW(8, 10, 10);
-  EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 10, 41, 25}));
-  EXPECT_EQ(PixelAt(20, 20), kBlue);
+TEST_P(Screens, ShowingTheFrameOrANewSurfaceReturnsToTheWindowWithTheScreenKept) {
+  struct Case {
+    const char* what;
+    void (*returnToWindow)();
+  };
+  for (Case c : {Case{"FRAME_SHOW", [] { FRAME_SHOW(); }},
+                 Case{"a surface reset", [] { ravelin::Runtime().renderer->SetWindowed(); }}}) {
+    SCREEN_CREATE(1, 8, 32, 16);
+    SCREEN_USE(1);
+    RECT_FILL(0, 0, 32, 16, kBlue);
+    c.returnToWindow();
+    EXPECT_EQ(Renderer().draw.currentTarget, -1) << c.what;
+    RtInt x = -1, y = -1, w = -1, h = -1;
+    VIEWPORT_GET(x, y, w, h);
+    EXPECT_EQ((std::array<RtInt, 4>{x, y, w, h}), (std::array<RtInt, 4>{0, 0, kWidth, kHeight})) << c.what;
+    glClear(GL_COLOR_BUFFER_BIT);
+    SPRITE_DRAW(8, 10, 10);
+    EXPECT_EQ(BoundingBox(), (std::array<int, 4>{10, 10, 41, 25})) << c.what;
+    EXPECT_EQ(PixelAt(20, 20), kBlue) << c.what;
+  }
+}
+
+TEST_F(ScreenTest, AScreenWithAFramebufferIsDrawnThroughTheFallbackOnceThatIsForced) {
+  StartWindow(false);
+  DrawPattern();
+  const std::vector<RtInt> window = ReadFrame();
+  SCREEN_CREATE(2, 5, 16, 16);
+  ASSERT_NE(Renderer().screens.Record(2)->framebuffer, 0u);
+  Renderer().screens.forceFallback = true;
+  SCREEN_USE(2);
+  EXPECT_FALSE(Renderer().screens.drawingIntoFramebuffer);
+  RECT_FILL(0, 0, 16, 16, kRed);
+  EXPECT_EQ(PixelAt(8, 8), kRed) << "drawn on the window";
+  SCREEN_USE(-1);
+  EXPECT_EQ(ReadFrame(), window);
+  SPRITE_DRAW(5, 100, 100);
+  EXPECT_EQ(PixelAt(115, 115), kRed);
+  ExpectNoGlError();
 }
 
 TEST_P(Screens, BadScreensSlotsAndSizesChangeNothing) {
