@@ -409,6 +409,26 @@ TEST_F(ScreenTest, AProgramsOwnKeyColourIsSavedAsItselfAndLoadsBackTransparent) 
   EXPECT_EQ(PixelAt(5, 1), kKey);
 }
 
+TEST_P(Screens, MakingTheSelectedScreenAgainLeavesItFirst) {
+  DrawPattern();
+  const std::vector<RtInt> window = ReadFrame();
+  SCREEN_CREATE(0, 5, 64, 64);
+  SCREEN_USE(0);
+  RECT_FILL(0, 0, 64, 64, kRed);
+  SCREEN_CREATE(0, 5, 32, 8);
+  EXPECT_EQ(Renderer().draw.currentTarget, -1);
+  EXPECT_EQ(ReadFrame(), window);
+  EXPECT_EQ(Record(5).width, 32);
+  EXPECT_EQ(Record(5).texHeight, 8);
+  SCREEN_USE(0);
+  RECT_FILL(0, 0, 4, 4, kBlue);
+  SCREEN_USE(-1);
+  RECT_FILL(0, 0, kWidth, kHeight, kWhite);
+  SPRITE_DRAW(5, 0, 0);
+  EXPECT_EQ(BoundingBox(kWhite), (std::array<int, 4>{0, 0, 3, 3})) << "the new picture starts empty";
+  ExpectNoGlError();
+}
+
 TEST_P(Screens, ShuttingDownWhileAScreenIsSelectedReleasesIt) {
   SCREEN_CREATE(31, 5, 64, 64);
   SCREEN_USE(31);
