@@ -150,7 +150,8 @@ class FileServer {
     const std::string output = folder + "/server.txt";
     pid_ = fork();
     if (pid_ == 0) {
-      freopen(output.c_str(), "w", stdout);
+      // The port line comes on standard output; the request log on standard error is not wanted.
+      if (freopen(output.c_str(), "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
       setenv("PYTHONUNBUFFERED", "1", 1);
       execlp("python3", "python3", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
              folder.c_str(), static_cast<char*>(nullptr));
