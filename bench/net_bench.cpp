@@ -35,6 +35,26 @@ constexpr int kHttpRounds = 7;
 
 double MiB(double bytes) { return bytes / (1024.0 * 1024.0); }
 
+struct Rates {
+  const char* name;
+  std::vector<double> perRound;  // MiB/s
+};
+
+// Median, slowest and fastest round of each side, and the ratio of the medians.
+void PrintComparison(const std::string& title, const Rates& ravelin, const Rates& peer, const char* goal) {
+  bench::Table table(title + " (MiB/s, median of " + std::to_string(ravelin.perRound.size()) + " rounds)",
+                     {"", "median", "slowest", "fastest"});
+  for (const Rates* side : {&ravelin, &peer}) {
+    table.Row({side->name, bench::Format("%.0f", bench::Percentile(side->perRound, 0.5)),
+               bench::Format("%.0f", bench::Percentile(side->perRound, 0)),
+               bench::Format("%.0f", bench::Percentile(side->perRound, 1))});
+  }
+  const double peerMedian = bench::Percentile(peer.perRound, 0.5);
+  table.Row({std::string("ratio (goal >= ") + goal + ")",
+             bench::Format("%.2f", peerMedian > 0 ? bench::Percentile(ravelin.perRound, 0.5) / peerMedian : 0), "", ""});
+  table.Print();
+}
+
 // ---- NET_SEND / NET_RECV against send / recv ----
 
 // A connected pair of slots through the runtime's own commands.
@@ -118,7 +138,7 @@ double PlainRound(const std::string& message) {
   return MiB(static_cast<double>(received)) / seconds;
 }
 
-void SocketTable() {
+void SocketThroughput() {
   std::string bytes(kMessageBytes, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(1 + i % 251);
   const RtString message = bytes.c_str();
@@ -129,16 +149,8 @@ void SocketTable() {
     plain.push_back(PlainRound(bytes));
   }
   NET_SHUTDOWN();
-  const double r = bench::Percentile(ravelin, 0.5), p = bench::Percentile(plain, 0.5);
-  bench::Table table("1 MiB messages over 127.0.0.1, " + std::to_string(kMessagesPerRound) +
-                         " MiB a round (MiB/s, median of " + std::to_string(kSocketRounds) + " rounds)",
-                     {"", "median", "slowest", "fastest"});
-  table.Row({"NET_SEND / NET_RECV", bench::Format("%.0f", r), bench::Format("%.0f", bench::Percentile(ravelin, 0)),
-             bench::Format("%.0f", bench::Percentile(ravelin, 1))});
-  table.Row({"send / recv", bench::Format("%.0f", p), bench::Format("%.0f", bench::Percentile(plain, 0)),
-             bench::Format("%.0f", bench::Percentile(plain, 1))});
-  table.Row({"ratio (goal >= 0.9)", bench::Format("%.2f", p > 0 ? r / p : 0), "", ""});
-  table.Print();
+  PrintComparison("1 MiB messages over 127.0.0.1, " + std::to_string(kMessagesPerRound) + " MiB a round",
+                  {"NET_SEND / NET_RECV", ravelin}, {"send / recv", plain}, "0.9");
 }
 
 // ---- HTTP_GET_FILE against curl ----
@@ -189,7 +201,7 @@ bool RunCurl(const std::string& url, const std::string& target) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void HttpTable() {
+void HttpFetchRate() {
   char pattern[] = "/tmp/ravelin-net-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return;
   const std::string folder = pattern;
@@ -218,16 +230,8 @@ void HttpTable() {
     curl.push_back(MiB(kHttpFileBytes) / (bench::NowSeconds() - start));
   }
   ok &= std::filesystem::file_size(ravelinTarget) == kHttpFileBytes;
-  const double r = bench::Percentile(ravelin, 0.5), c = bench::Percentile(curl, 0.5);
-  bench::Table table("Fetching a 100 MiB file from python3 http.server on 127.0.0.1 (MiB/s, median of " +
-                         std::to_string(kHttpRounds) + " rounds)",
-                     {"", "median", "slowest", "fastest"});
-  table.Row({"HTTP_GET_FILE", bench::Format("%.0f", r), bench::Format("%.0f", bench::Percentile(ravelin, 0)),
-             bench::Format("%.0f", bench::Percentile(ravelin, 1))});
-  table.Row({"curl -o", bench::Format("%.0f", c), bench::Format("%.0f", bench::Percentile(curl, 0)),
-             bench::Format("%.0f", bench::Percentile(curl, 1))});
-  table.Row({"ratio (goal >= 0.8)", bench::Format("%.2f", c > 0 ? r / c : 0), "", ""});
-  table.Print();
+  PrintComparison("Fetching a 100 MiB file from python3 http.server on 127.0.0.1", {"HTTP_GET_FILE", ravelin},
+                  {"curl -o", curl}, "0.8");
   if (!ok) std::printf("some fetches failed: the figures above do not count\n");
   std::filesystem::remove_all(folder);
 }
@@ -235,7 +239,7 @@ void HttpTable() {
 }  // namespace
 
 int main() {
-  SocketTable();
-  HttpTable();
+  SocketThroughput();
+  HttpFetchRate();
   return 0;
 }
