@@ -41,17 +41,22 @@ struct Rates {
 };
 
 // Median, slowest and fastest round of each side, and the ratio of the medians.
-void PrintComparison(const std::string& title, const Rates& ravelin, const Rates& peer, const char* goal) {
-  bench::Table table(title + " (MiB/s, median of " + std::to_string(ravelin.perRound.size()) + " rounds)",
-                     {"", "median", "slowest", "fastest"});
+void PrintComparison(const std::string& title, const Rates& ravelin, const Rates& peer,
+                     const char* goal) {
+  bench::Table table(
+      title + " (MiB/s, median of " + std::to_string(ravelin.perRound.size()) + " rounds)",
+      {"", "median", "slowest", "fastest"});
   for (const Rates* side : {&ravelin, &peer}) {
     table.Row({side->name, bench::Format("%.0f", bench::Percentile(side->perRound, 0.5)),
                bench::Format("%.0f", bench::Percentile(side->perRound, 0)),
                bench::Format("%.0f", bench::Percentile(side->perRound, 1))});
   }
   const double peerMedian = bench::Percentile(peer.perRound, 0.5);
-  table.Row({std::string("ratio (goal >= ") + goal + ")",
-             bench::Format("%.2f", peerMedian > 0 ? bench::Percentile(ravelin.perRound, 0.5) / peerMedian : 0), "", ""});
+  table.Row(
+      {std::string("ratio (goal >= ") + goal + ")",
+       bench::Format("%.2f",
+                     peerMedian > 0 ? bench::Percentile(ravelin.perRound, 0.5) / peerMedian : 0),
+       "", ""});
   table.Print();
 }
 
@@ -105,7 +110,8 @@ double PlainRound(const std::string& message) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0 ||
+  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener, 1) != 0 ||
       getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     close(listener);
     return 0;
@@ -118,7 +124,8 @@ double PlainRound(const std::string& message) {
   std::thread sender([&] {
     for (int i = 0; i < kMessagesPerRound; ++i) {
       for (std::size_t done = 0; done < message.size();) {
-        const ssize_t sent = send(client, message.data() + done, message.size() - done, MSG_NOSIGNAL);
+        const ssize_t sent =
+            send(client, message.data() + done, message.size() - done, MSG_NOSIGNAL);
         if (sent <= 0) return;
         done += static_cast<std::size_t>(sent);
       }
@@ -149,8 +156,9 @@ void SocketThroughput() {
     plain.push_back(PlainRound(bytes));
   }
   NET_SHUTDOWN();
-  PrintComparison("1 MiB messages over 127.0.0.1, " + std::to_string(kMessagesPerRound) + " MiB a round",
-                  {"NET_SEND / NET_RECV", ravelin}, {"send / recv", plain}, "0.9");
+  PrintComparison(
+      "1 MiB messages over 127.0.0.1, " + std::to_string(kMessagesPerRound) + " MiB a round",
+      {"NET_SEND / NET_RECV", ravelin}, {"send / recv", plain}, "0.9");
 }
 
 // ---- HTTP_GET_FILE against curl ----
@@ -163,7 +171,9 @@ class FileServer {
     pid_ = fork();
     if (pid_ == 0) {
       // The port line comes on standard output; the request log on standard error is not wanted.
-      if (freopen(output.c_str(), "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+      if (freopen(output.c_str(), "w", stdout) == nullptr ||
+          freopen("/dev/null", "w", stderr) == nullptr)
+        _exit(126);
       setenv("PYTHONUNBUFFERED", "1", 1);
       execlp("python3", "python3", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
              folder.c_str(), static_cast<char*>(nullptr));
@@ -174,7 +184,8 @@ class FileServer {
       std::ifstream in(output);
       std::string text((std::istreambuf_iterator<char>(in)), {});
       const std::size_t at = text.find(" port ");
-      if (at != std::string::npos && text.find('\n', at) != std::string::npos) port_ = std::atoi(text.c_str() + at + 6);
+      if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+        port_ = std::atoi(text.c_str() + at + 6);
     }
   }
   ~FileServer() {
@@ -209,7 +220,8 @@ void HttpFetchRate() {
     std::vector<char> bytes(kHttpFileBytes);
     std::mt19937 random(3);
     for (char& b : bytes) b = static_cast<char>(random());
-    std::ofstream(folder + "/big.bin", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/big.bin", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   FileServer server(folder);
   if (server.port() == 0) {
@@ -230,8 +242,8 @@ void HttpFetchRate() {
     curl.push_back(MiB(kHttpFileBytes) / (bench::NowSeconds() - start));
   }
   ok &= std::filesystem::file_size(ravelinTarget) == kHttpFileBytes;
-  PrintComparison("Fetching a 100 MiB file from python3 http.server on 127.0.0.1", {"HTTP_GET_FILE", ravelin},
-                  {"curl -o", curl}, "0.8");
+  PrintComparison("Fetching a 100 MiB file from python3 http.server on 127.0.0.1",
+                  {"HTTP_GET_FILE", ravelin}, {"curl -o", curl}, "0.8");
   if (!ok) std::printf("some fetches failed: the figures above do not count\n");
   std::filesystem::remove_all(folder);
 }

@@ -16,7 +16,8 @@ constexpr std::uint16_t kHttpPort = 80;
 std::atomic<int> receiveTimeoutMs{kDefaultHttpReceiveTimeoutMs};
 
 std::string RequestText(const std::string& host, const std::string& path) {
-  return "GET " + path + " HTTP/1.0\r\nHost:" + host + "\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n";
+  return "GET " + path + " HTTP/1.0\r\nHost:" + host +
+         "\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n";
 }
 
 // Reads the response on a connected slot to its end.

@@ -99,9 +99,9 @@ long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   long done = 0;
   while (done < count) {
     const std::size_t rest = static_cast<std::size_t>(count - done);
-    const long sent = view.datagram
-                          ? platform::SendSomeTo(view.handle, bytes + done, rest, to->address, to->port)
-                          : platform::SendSome(view.handle, bytes + done, rest);
+    const long sent =
+        view.datagram ? platform::SendSomeTo(view.handle, bytes + done, rest, to->address, to->port)
+                      : platform::SendSome(view.handle, bytes + done, rest);
     if (sent > 0) {
       done += sent;
       continue;

@@ -1,6 +1,8 @@
 // HTTP_GET_FILE and HTTP_GET_TEXT against real servers on 127.0.0.1: Python's
 // http.server over a temporary folder, and a scripted server for responses a
 // well-behaved server never sends.
+#include "net/http_fetch.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "net/http_fetch.h"
 #include "net/socket_table.h"
 #include "net_test_support.h"
 
@@ -39,8 +40,10 @@ class HttpTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
   // The scripted server answering every request with `scenario`.
-  std::unique_ptr<PythonServer> ScriptServer(const std::string& scenario, const std::string& port = "0") {
-    return std::make_unique<PythonServer>(std::vector<std::string>{kScriptServer, scenario, RequestLog(), port});
+  std::unique_ptr<PythonServer> ScriptServer(const std::string& scenario,
+                                             const std::string& port = "0") {
+    return std::make_unique<PythonServer>(
+        std::vector<std::string>{kScriptServer, scenario, RequestLog(), port});
   }
   std::string RequestLog() const { return folder_ + "/requests.log"; }
   std::string folder_;
@@ -55,8 +58,8 @@ class FileServerTest : public HttpTest {
     served_ = folder_ + "/served";
     std::filesystem::create_directory(served_);
     WriteFile(served_ + "/twenty.txt", kTwentyBytes);
-    server_ = std::make_unique<PythonServer>(
-        std::vector<std::string>{"-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", served_});
+    server_ = std::make_unique<PythonServer>(std::vector<std::string>{
+        "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", served_});
     ASSERT_GT(server_->port(), 0) << server_->output();
   }
   const std::string kTwentyBytes = "twenty bytes of text";
@@ -68,7 +71,8 @@ TEST_F(FileServerTest, TwentyByteBodyIntoAFileAndAText) {
   const std::string target = folder_ + "/twenty.out";
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), target.c_str()), 1);
   EXPECT_EQ(ReadFile(target), kTwentyBytes);
-  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 100).data()), kTwentyBytes);
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 100).data()),
+            kTwentyBytes);
 }
 
 TEST_F(FileServerTest, TextNeverHoldsBytesFromBeyondTheMaximum) {
@@ -108,7 +112,8 @@ TEST_F(FileServerTest, BackslashesInTheTargetAreFolderSeparators) {
 }
 
 TEST_F(FileServerTest, EmptyTargetFetchesAndDropsTheBody) {
-  const int before = static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+  const int before =
+      static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_), {}));
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), ""), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), before);
 }
@@ -119,17 +124,19 @@ TEST_F(HttpTest, RequestIsOnePlainGet) {
   const auto server = ScriptServer("header-only");
   ASSERT_GT(server->port(), 0) << server->output();
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/a/b?c=d", server->port(), ""), 1);
-  EXPECT_EQ(ReadFile(RequestLog()),
-            "GET /a/b?c=d HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n");
+  EXPECT_EQ(
+      ReadFile(RequestLog()),
+      "GET /a/b?c=d HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n");
 }
 
 TEST_F(HttpTest, TargetsThatCannotBeWrittenSendNothing) {
   const auto server = ScriptServer("header-only");
   ASSERT_GT(server->port(), 0) << server->output();
-  const std::string targets[] = {"mem://      14.       1", "mem://", folder_ + "/no-such-folder/file.out",
-                                 folder_};
+  const std::string targets[] = {"mem://      14.       1", "mem://",
+                                 folder_ + "/no-such-folder/file.out", folder_};
   for (const std::string& target : targets) {
-    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), RtString(target.c_str())), 0) << target;
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), RtString(target.c_str())), 0)
+        << target;
   }
   // RtString stops at the zero byte above; name the raw form too.
   RtString withZero;
@@ -197,12 +204,14 @@ TEST_F(HttpTest, TextKeepsWholePiecesWhileTheyFit) {
     RtInt maximum;
     const char* text;
   };
-  const Case cases[] = {{9, ""}, {10, "0123456789"}, {19, "0123456789"}, {20, "0123456789abcdefghij"},
-                        {0, ""}, {-5, ""}};
+  const Case cases[] = {
+      {9, ""}, {10, "0123456789"}, {19, "0123456789"}, {20, "0123456789abcdefghij"}, {0, ""},
+      {-5, ""}};
   const auto server = ScriptServer("two-pieces");
   ASSERT_GT(server->port(), 0) << server->output();
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), c.maximum).data()), c.text)
+    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), c.maximum).data()),
+              c.text)
         << "maximum " << c.maximum;
   }
 }
@@ -229,12 +238,9 @@ TEST(HttpHeaderEnd, FoundAcrossAnySplit) {
     std::string response;
     std::string body;
   } cases[] = {
-      {"HTTP/1.0 200 OK\r\nA: b\r\n\r\nbody", "body"},
-      {"HTTP/1.0 200 OK\nA: b\n\nbody", "body"},
-      {"HTTP/1.0 200 OK\r\n\r\n\r\nbody", "\r\nbody"},
-      {"HTTP/1.0 200 OK\r\n\r\r\nbody", "body"},
-      {"HTTP/1.0 200 OK\r\nA: \n\rb\r\n\r\n", ""},
-      {"no header end", ""},
+      {"HTTP/1.0 200 OK\r\nA: b\r\n\r\nbody", "body"}, {"HTTP/1.0 200 OK\nA: b\n\nbody", "body"},
+      {"HTTP/1.0 200 OK\r\n\r\n\r\nbody", "\r\nbody"}, {"HTTP/1.0 200 OK\r\n\r\r\nbody", "body"},
+      {"HTTP/1.0 200 OK\r\nA: \n\rb\r\n\r\n", ""},     {"no header end", ""},
   };
   for (const auto& c : cases) {
     for (std::size_t split = 0; split <= c.response.size(); ++split) {

@@ -34,7 +34,8 @@ class NetTest : public ::testing::Test {
 inline int PortOfSlot(RtInt slot) {
   ravelin::net::SlotView view;
   std::uint16_t port = 0;
-  if (!ravelin::net::LookUpSlot(slot, view) || !ravelin::platform::LocalPort(view.handle, port)) return 0;
+  if (!ravelin::net::LookUpSlot(slot, view) || !ravelin::platform::LocalPort(view.handle, port))
+    return 0;
   return port;
 }
 
@@ -52,7 +53,8 @@ inline RtInt OpenUdpOnFreePort(int& port) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     const platform::SocketHandle probe = platform::OpenDatagramSocket();
     std::uint16_t free = 0;
-    const bool bound = platform::BindSocket(probe, kLoopbackIp, 0) && platform::LocalPort(probe, free);
+    const bool bound =
+        platform::BindSocket(probe, kLoopbackIp, 0) && platform::LocalPort(probe, free);
     platform::CloseSocket(probe);
     if (!bound) continue;
     port = free;
@@ -76,15 +78,17 @@ inline StreamPair ConnectPair(const char* host = "127.0.0.1") {
   if (pair.listener < 0) return pair;
   pair.client = NET_TCP_CONNECT(host, port);
   // The connection is made; accepting it may still take a moment on a busy machine.
-  ravelin::testing::WaitUntil([&] { return (pair.server = NET_TCP_ACCEPT(pair.listener, pair.peerIp)) >= 0; },
-                              std::chrono::seconds(5));
+  ravelin::testing::WaitUntil(
+      [&] { return (pair.server = NET_TCP_ACCEPT(pair.listener, pair.peerIp)) >= 0; },
+      std::chrono::seconds(5));
   return pair;
 }
 
 // Open descriptors of this process.
 inline int OpenDescriptorCount() {
   int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
   return count;
 }
 
@@ -105,9 +109,10 @@ class PythonServer {
   explicit PythonServer(std::vector<std::string> args) {
     output_ = ravelin::testing::MakeTempDirectory("net-server") + "/output.txt";
     args.insert(args.begin(), "/usr/bin/python3");
-    process_ = std::make_unique<ravelin::testing::ChildProcess>(ravelin::testing::ChildProcess::Options{
-        args, {{"PYTHONUNBUFFERED", "1"}}, "", output_});
-    ravelin::testing::WaitUntil([this] { return ReadPort() || !process_->Running(); }, std::chrono::seconds(20));
+    process_ = std::make_unique<ravelin::testing::ChildProcess>(
+        ravelin::testing::ChildProcess::Options{args, {{"PYTHONUNBUFFERED", "1"}}, "", output_});
+    ravelin::testing::WaitUntil([this] { return ReadPort() || !process_->Running(); },
+                                std::chrono::seconds(20));
   }
   int port() const { return port_; }
   std::string output() const { return ravelin::testing::ReadFile(output_); }

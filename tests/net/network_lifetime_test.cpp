@@ -53,19 +53,23 @@ TEST_F(NetTest, TwoProgramsExchangeTcpAndUdpMessages) {
     }
     ok = ok && std::string(answer.data()) == "welcome";
     const RtInt datagrams = NET_UDP_OPEN(0);
-    ok = ok && NET_UDP_SEND(datagrams, "datagram from the other program", kLoopbackIp, udpPort) == 31;
+    ok = ok &&
+         NET_UDP_SEND(datagrams, "datagram from the other program", kLoopbackIp, udpPort) == 31;
     NET_SHUTDOWN();
     _exit(ok ? 0 : 1);
   }
 
   RtInt peer = 0, connection = -1;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return (connection = NET_TCP_ACCEPT(listener, peer)) >= 0; },
-                                          std::chrono::seconds(10)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil(
+      [&] { return (connection = NET_TCP_ACCEPT(listener, peer)) >= 0; },
+      std::chrono::seconds(10)));
   RtString text;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(connection, text, 100) > 0; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(connection, text, 100) > 0; },
+                                          std::chrono::seconds(10)));
   EXPECT_EQ(std::string(text.data()), "hello from the other program");
   EXPECT_EQ(NET_SEND(connection, "welcome"), 7);
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(udp, text, 100) > 0; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(udp, text, 100) > 0; },
+                                          std::chrono::seconds(10)));
   EXPECT_EQ(std::string(text.data()), "datagram from the other program");
 
   int status = 0;

@@ -19,13 +19,17 @@ using ravelin::net::SetLastError;
 namespace {
 
 // Receives until `count` bytes arrived or `timeout` passed.
-std::string ReceiveAtLeast(RtInt slot, std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+std::string ReceiveAtLeast(RtInt slot, std::size_t count,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
   std::string all;
   RtString piece;
-  ravelin::testing::WaitUntil([&] {
-    for (RtInt got; (got = NET_RECV(slot, piece, 65536)) > 0;) all.append(piece.data(), static_cast<std::size_t>(got));
-    return all.size() >= count;
-  }, timeout);
+  ravelin::testing::WaitUntil(
+      [&] {
+        for (RtInt got; (got = NET_RECV(slot, piece, 65536)) > 0;)
+          all.append(piece.data(), static_cast<std::size_t>(got));
+        return all.size() >= count;
+      },
+      timeout);
   return all;
 }
 
@@ -60,14 +64,16 @@ TEST_F(NetTest, TwoInitsNeedTwoShutdownsBeforeSocketsClose) {
 TEST_F(NetTest, OpeningWithoutInitFails) {
   NET_SHUTDOWN();
   EXPECT_EQ(NET_UDP_OPEN(0), -1);
-  EXPECT_EQ(NET_ERROR_TEXT().data(), std::to_string(ENETDOWN) + " " + ravelin::platform::SystemErrorText(ENETDOWN));
+  EXPECT_EQ(NET_ERROR_TEXT().data(),
+            std::to_string(ENETDOWN) + " " + ravelin::platform::SystemErrorText(ENETDOWN));
 }
 
 TEST_F(NetTest, FullTableRefusesTheNextOpenWithErrorEight) {
   ASSERT_TRUE(RaiseDescriptorLimit(1024 + 64)) << "needs room for 1,024 sockets";
   std::vector<RtInt> slots;
   for (int i = 0; i < ravelin::net::kSlotCount; ++i) slots.push_back(NET_UDP_OPEN(0));
-  for (int i = 0; i < ravelin::net::kSlotCount; ++i) ASSERT_EQ(slots[i], i) << "slots fill from 0 upwards";
+  for (int i = 0; i < ravelin::net::kSlotCount; ++i)
+    ASSERT_EQ(slots[i], i) << "slots fill from 0 upwards";
 
   const int descriptors = OpenDescriptorCount();
   EXPECT_EQ(NET_UDP_OPEN(0), -1);
@@ -110,7 +116,8 @@ TEST_F(NetTest, AcceptReportsThePeerAsAnIpInteger) {
   const RtInt listener = ListenOnFreePort(port);
   ASSERT_GE(NET_TCP_CONNECT("127.0.0.1", port), 0);
   RtNumber peer = 0;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_TCP_ACCEPT(listener, peer) >= 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_TCP_ACCEPT(listener, peer) >= 0; },
+                                          std::chrono::seconds(5)));
   EXPECT_EQ(peer, 2130706433.0);
 }
 
@@ -124,7 +131,8 @@ TEST_F(NetTest, ReceiveSaysNothingWaitingThenPeerClosed) {
   EXPECT_EQ(NET_CLOSE(pair.client), 1);
   text = "left over";
   RtInt result = -2;
-  ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; }, std::chrono::seconds(5));
+  ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; },
+                              std::chrono::seconds(5));
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(text.empty());
 }
@@ -136,7 +144,8 @@ TEST_F(NetTest, ReceiveCountsBytesPastAZeroByte) {
   ASSERT_EQ(ravelin::net::SendBytes(pair.client, bytes.data(), 5), 5);
   RtString text;
   RtInt result = -2;
-  ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; }, std::chrono::seconds(5));
+  ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; },
+                              std::chrono::seconds(5));
   EXPECT_EQ(result, 5);
   EXPECT_EQ(std::string(text.data()), "ab");
   EXPECT_EQ(text.length(), 2u);
@@ -147,7 +156,8 @@ TEST_F(NetTest, ReceiveTakesAtMostTheMaximum) {
   ASSERT_GE(pair.server, 0);
   ASSERT_EQ(NET_SEND(pair.client, "0123456789"), 10);
   RtString text;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(pair.server, text, 4) == 4; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(pair.server, text, 4) == 4; },
+                                          std::chrono::seconds(5)));
   EXPECT_EQ(std::string(text.data()), "0123");
   EXPECT_EQ(NET_RECV(pair.server, text, 100), 6);
   EXPECT_EQ(std::string(text.data()), "456789");
@@ -168,9 +178,11 @@ TEST_F(NetTest, DatagramSendRules) {
   EXPECT_EQ(NET_UDP_SEND(sender, "datagram two", 2130706433.0, port), 12);
 
   RtString text;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; },
+                                          std::chrono::seconds(5)));
   EXPECT_EQ(std::string(text.data()), "datagram one");
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; },
+                                          std::chrono::seconds(5)));
   EXPECT_EQ(std::string(text.data()), "datagram two");
 }
 
@@ -207,7 +219,8 @@ TEST(NetIpText, IpIntegersRoundTrip) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(NET_IP_TO_TEXT(c.number).data()), c.text) << c.number;
-    const auto asInt = static_cast<RtInt>(static_cast<std::uint32_t>(static_cast<std::int64_t>(c.number)));
+    const auto asInt =
+        static_cast<RtInt>(static_cast<std::uint32_t>(static_cast<std::int64_t>(c.number)));
     EXPECT_EQ(std::string(NET_IP_TO_TEXT(asInt).data()), c.text) << c.number;
   }
 }
@@ -220,7 +233,8 @@ TEST_F(NetTest, EmptyHostConnectsToThisMachine) {
   ASSERT_GE(client, 0);
   RtInt peer = 0;
   RtInt server = -1;
-  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return (server = NET_TCP_ACCEPT(listener, peer)) >= 0; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(ravelin::testing::WaitUntil(
+      [&] { return (server = NET_TCP_ACCEPT(listener, peer)) >= 0; }, std::chrono::seconds(5)));
   // This machine's first non-loopback address, or 127.0.0.1 when it has none.
   int count = 0;
   const std::string list = ravelin::net::LocalAddressList("\n", count);

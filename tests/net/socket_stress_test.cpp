@@ -81,7 +81,8 @@ TEST_F(NetStressTest, SixteenMebibytesReachASlowReaderWholeAndInOrder) {
   ASSERT_GE(pair.server, 0);
   const RtString message = PatternText(kSixteenMiB);
   std::size_t arrived = 0;
-  std::thread reader([&] { arrived = ReadSlowly(pair.server, kSixteenMiB, std::chrono::milliseconds(0)); });
+  std::thread reader(
+      [&] { arrived = ReadSlowly(pair.server, kSixteenMiB, std::chrono::milliseconds(0)); });
   EXPECT_EQ(NET_SEND(pair.client, message), static_cast<RtInt>(kSixteenMiB));
   reader.join();
   EXPECT_EQ(arrived, kSixteenMiB);
@@ -94,7 +95,8 @@ TEST_F(NetStressTest, SendWaitsForRoomInsteadOfSpinning) {
   // The reader takes nothing for two seconds: a sender retrying in a loop
   // burns most of that as processor time, a waiting one almost none.
   std::size_t arrived = 0;
-  std::thread reader([&] { arrived = ReadSlowly(pair.server, kSixteenMiB, std::chrono::seconds(2)); });
+  std::thread reader(
+      [&] { arrived = ReadSlowly(pair.server, kSixteenMiB, std::chrono::seconds(2)); });
   const double cpuBefore = ThreadCpuSeconds();
   EXPECT_EQ(NET_SEND(pair.client, message), static_cast<RtInt>(kSixteenMiB));
   const double cpuUsed = ThreadCpuSeconds() - cpuBefore;
@@ -176,7 +178,8 @@ TEST_F(NetStressTest, TenThousandOpenCloseCyclesLeaveTheDescriptorCountAlone) {
          }
          return client >= 0 && server >= 0 && NET_CLOSE(client) == 1 && NET_CLOSE(server) == 1;
        }},
-      {"failed connect", [&closedPort](RtInt, int) { return NET_TCP_CONNECT("127.0.0.1", closedPort) == -1; }},
+      {"failed connect",
+       [&closedPort](RtInt, int) { return NET_TCP_CONNECT("127.0.0.1", closedPort) == -1; }},
   };
   for (const OpenCloseCycle& cycle : cycles) {
     const int before = OpenDescriptorCount();
