@@ -70,10 +70,12 @@ TEST_F(NetTest, OpeningWithoutInitFails) {
 
 TEST_F(NetTest, FullTableRefusesTheNextOpenWithErrorEight) {
   ASSERT_TRUE(RaiseDescriptorLimit(1024 + 64)) << "needs room for 1,024 sockets";
-  std::vector<RtInt> slots;
-  for (int i = 0; i < ravelin::net::kSlotCount; ++i) slots.push_back(NET_UDP_OPEN(0));
-  for (int i = 0; i < ravelin::net::kSlotCount; ++i)
-    ASSERT_EQ(slots[i], i) << "slots fill from 0 upwards";
+  int port = 0;
+  const RtInt listener = ListenOnFreePort(port);
+  ASSERT_EQ(listener, 0);
+  for (int i = 1; i < ravelin::net::kSlotCount; ++i) {
+    ASSERT_EQ(NET_UDP_OPEN(0), i) << "slots fill from 0 upwards";
+  }
 
   const int descriptors = OpenDescriptorCount();
   EXPECT_EQ(NET_UDP_OPEN(0), -1);
@@ -81,6 +83,19 @@ TEST_F(NetTest, FullTableRefusesTheNextOpenWithErrorEight) {
   EXPECT_EQ(LastError(), 8);
   EXPECT_EQ(std::string(NET_ERROR_TEXT().data()).substr(0, 2), "8 ");
   EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a refused open leaves no socket behind";
+
+  // A connection that finds no slot is taken and closed again.
+  namespace platform = ravelin::platform;
+  const platform::SocketHandle caller = platform::OpenStreamSocket();
+  ASSERT_TRUE(platform::ConnectSocket(caller, kLoopbackIp, static_cast<std::uint16_t>(port)));
+  RtInt peer = 0;
+  EXPECT_TRUE(ravelin::testing::WaitUntil(
+      [&] { return NET_TCP_ACCEPT(listener, peer) == -1 && LastError() == 8; },
+      std::chrono::seconds(5)));
+  char byte = 0;
+  EXPECT_LE(platform::ReceiveSome(caller, &byte, 1), 0) << "the caller sees its connection end";
+  platform::CloseSocket(caller);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
 
   // A freed slot is the next one taken.
   EXPECT_EQ(NET_CLOSE(517), 1);
