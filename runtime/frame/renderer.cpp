@@ -76,7 +76,8 @@ double NextFrameDeadline(double deadline, double interval, double now) {
 OpenGLDirirari::OpenGLDirirari() { nextFrameTime = TIMER_RAW_MS(); }
 
 OpenGLDirirari::~OpenGLDirirari() {
-  if (contextAlive && drawing2D_) drawing2D_->ContextClosing();
+  if (contextAlive) CloseClients();
+  engine3D_.reset();
   drawing2D_.reset();
   contextAlive = false;
   context_.reset();
@@ -88,8 +89,20 @@ void OpenGLDirirari::AttachDrawing2D(std::unique_ptr<ContextClient> layer) {
   ResetSurface();
 }
 
+void OpenGLDirirari::AttachEngine3D(std::unique_ptr<ContextClient> engine) {
+  engine3D_ = std::move(engine);
+  if (contextAlive && engine3D_) engine3D_->SurfaceReady(screenWidth, screenHeight);
+}
+
 void OpenGLDirirari::ResetSurface() {
-  if (contextAlive && drawing2D_) drawing2D_->SurfaceReady(screenWidth, screenHeight);
+  if (!contextAlive) return;
+  if (drawing2D_) drawing2D_->SurfaceReady(screenWidth, screenHeight);
+  if (engine3D_) engine3D_->SurfaceReady(screenWidth, screenHeight);
+}
+
+void OpenGLDirirari::CloseClients() {
+  if (engine3D_) engine3D_->ContextClosing();
+  if (drawing2D_) drawing2D_->ContextClosing();
 }
 
 bool OpenGLDirirari::CreateContextOn(platform::Window& window) {
@@ -110,7 +123,7 @@ void OpenGLDirirari::SwitchToMultisampledSurface() {
     auto candidateContext = platform::GlContext::Create(*candidate);
     if (!candidateContext || !candidateContext->MakeCurrent(*candidate)) continue;
     // The old context and everything in it go: the new surface has its own.
-    if (drawing2D_) drawing2D_->ContextClosing();
+    CloseClients();
     contextAlive = false;
     context_ = std::move(candidateContext);
     window_ = std::move(candidate);
@@ -217,6 +230,7 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 }
 
 double OpenGLDirirari::Present() {
+  if (contextAlive && engine3D_) engine3D_->FlushDrawing();
   if (contextAlive && drawing2D_) {
     drawing2D_->ReturnToWindow();
     drawing2D_->FlushDrawing();

@@ -33,6 +33,10 @@ class OpenGLDirirari {
   // until the Renderer goes.
   void AttachDrawing2D(std::unique_ptr<ContextClient> layer);
   ContextClient* drawing2D() const { return drawing2D_.get(); }
+  // Hands the 3D engine the context, which it keeps (shader objects) until
+  // the Renderer goes; it hears of the surface after the 2D layer.
+  void AttachEngine3D(std::unique_ptr<ContextClient> engine);
+  ContextClient* engine3D() const { return engine3D_.get(); }
   // Tells the 2D layer the surface is (again) the whole window.
   void ResetSurface();
 
@@ -56,9 +60,13 @@ class OpenGLDirirari {
   void SwitchToMultisampledSurface();
   void WarnIfSoftwareRendering();
 
+  // Closes the clients' GL objects, the 3D engine's before the 2D layer's.
+  void CloseClients();
+
   std::unique_ptr<platform::Window> window_;
   std::unique_ptr<platform::GlContext> context_;
   std::unique_ptr<ContextClient> drawing2D_;
+  std::unique_ptr<ContextClient> engine3D_;
 };
 
 // How long before a frame deadline the wait stops sleeping and reads the

@@ -666,3 +666,27 @@ RtString NET_ERROR_TEXT();             // the last network error as "<code> <tex
 // sends nothing for 30 seconds). Port 0 is 80; host "" is this machine.
 RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port, const RtString& target);  // body into a new file ("" drops it; "mem://" refused); 1 when complete
 RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, RtInt maximum);  // body as text, pieces kept while they fit the maximum
+
+// ===========================================================================
+// 3D objects and shaders
+// ===========================================================================
+// Object slots 0 … 65,535 hold animated meshes loaded from ".kvx" files
+// (binary, versions 1.02 … 2.0, or the "KVXA" text form) or ";KVW" lists of
+// parts and textures, from disk, the pack or memory. A failed load logs
+// "# read error" or "# malloc error" and the name ("Wrong .kvx version."
+// first for a refused version), leaves the slot empty and sets error 3.
+// Shader slots 0 … 254 hold GLSL vertex/fragment pairs; one is current at a
+// time; compiler and linker messages go to the log.
+
+RtInt OBJ_LOAD(const RtString& file, RtInt slot);  // 1 when loaded, 0 (error 3) when not; the slot's old parts go first
+RtInt OBJ_SAVE(const RtString& file, RtInt slot);  // binary ".kvx" 2.0; 1 when written (never a "mem://" name or an object without frames)
+RtInt OBJ_FACE_COUNT(RtInt slot);                   // triangles of frame 0 over all parts; 0 for an empty slot
+void OBJ_GET_FACE(RtInt slot, RtInt frame, RtInt face, RtArray& corners);  // corners becomes 3 x 9: x, y, z, u, v, colour, nx, ny, nz per corner; zeros for no such face
+RtInt OBJ_FREE_SLOT();                              // first unused slot of the table, -1 when none
+
+RtInt SHADER_LOAD(RtInt slot, const RtString& vertexFile, const RtString& fragmentFile);  // 1 when compiled and linked (an empty name: no such stage)
+void SHADER_USE(RtInt slot);                               // makes a slot current; outside 0 … 254: the fixed-function pipeline
+void SHADER_UNIFORM(const RtString& name, RtNumber value);  // a float uniform of the current program
+void SHADER_UNIFORM_INT(const RtString& name, RtInt value);  // an integer uniform (a sampler's texture unit)
+void SHADER_ATTRIBUTE(const RtString& name, RtNumber value);  // a float vertex attribute of the current program
+void SHADER_TEXTURES(RtInt spriteA, RtInt spriteB);        // sprites for texture units 0 and 1 ("TextureID1", "TextureID2")

@@ -5,6 +5,7 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
+#include "gfx3d/engine3d.h"
 #include "input/input_state.h"
 #include "net/socket_table.h"
 #include "platform/audio.h"
@@ -44,7 +45,9 @@ void StartNetwork() {
   net::SetLastError(0);
 }
 void StartSession() {}
-void StartEngine3D() {}
+void StartEngine3D() {
+  if (Runtime().renderer) Runtime().renderer->AttachEngine3D(std::make_unique<gfx3d::Dirirari3D>());
+}
 void StartInput() {
   Runtime().input = std::make_unique<InputState>();
   SetActiveInput(Runtime().input.get());
@@ -94,6 +97,8 @@ void LeaveShadowMode() {}
 
 void PrepareNextFrame() {
   if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();
+  // Every frame starts on the fixed-function pipeline.
+  if (gfx3d::Dirirari3D* engine = gfx3d::Engine3D()) engine->shaders.Use(-1);
 }
 
 void StopMusic() {

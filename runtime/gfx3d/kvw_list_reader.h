@@ -1,0 +1,29 @@
+// Reads ";KVW" multi-part object lists: an INI-form file naming textures and
+// ".kvx" parts relative to its own folder.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "gfx3d/object_slots.h"
+
+namespace ravelin::gfx3d {
+
+// Whether the bytes start with the list marker.
+bool IsObjectList(std::span<const std::uint8_t> bytes);
+
+// The folder of a list file: its name up to and including the last "/" or
+// "\", or "" when it has none.
+std::string ListFolder(std::string_view listName);
+
+// A texture part number as stored: a value above 0 is 1-based and stored
+// minus 1; 0 and below are kept.
+int StoredTextureNumber(double value);
+
+// Loads the list's textures and parts into the (released) slot. On failure
+// the slot is released again and the failure logged.
+bool LoadObjectList(std::string_view listName, ObjectSlot& slot);
+
+}  // namespace ravelin::gfx3d
