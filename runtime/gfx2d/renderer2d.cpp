@@ -1,5 +1,7 @@
 #include "gfx2d/renderer2d.h"
 
+#include <algorithm>
+
 #include "gfx2d/poly_state.h"
 
 namespace ravelin {
@@ -19,6 +21,7 @@ void Renderer2D::ContextClosing() {
   gl_.Forget();
   if (!contextAlive) return;
   sprites.FreeAll();
+  FreeBackground(draw.textEntryBackground);
   ClearBackground();
   contextAlive = false;
   sprites.SetContextReady(false);
@@ -129,20 +132,63 @@ void Renderer2D::HandOverGl() {
 }
 
 void Renderer2D::ClearBackground() {
-  BackgroundSet& set = draw.background;
+  FreeBackground(draw.background);
+  if (contextAlive) glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer2D::FreeBackground(BackgroundSet& set) {
   if (contextAlive) {
     FlushSprites();
     gl_.Forget();  // deleted names come back for new textures
     for (GLuint& tile : set.tiles) {
       if (tile != 0) glDeleteTextures(1, &tile);
     }
-    glClear(GL_COLOR_BUFFER_BIT);
   }
   set = BackgroundSet{};
 }
 
-void Renderer2D::DrawBackground() {
-  const BackgroundSet& set = draw.background;
+void Renderer2D::GrabBackground(BackgroundSet& set) {
+  if (!contextAlive || screenWidth <= 0 || screenHeight <= 0) return;
+  FlushSprites();
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  int size = 128;
+  while (size < std::max(screenWidth, screenHeight) && size < maxSize) size *= 2;
+  const int columns = std::min((screenWidth + size - 1) / size, BackgroundSet::kMaxTiles);
+  const int rows = std::min((screenHeight + size - 1) / size, BackgroundSet::kMaxTiles);
+  if (set.tileSize != size) FreeBackground(set);
+  gl_.Forget();  // tiles are made and bound directly
+  glReadBuffer(GL_BACK);  // the picture being drawn, not the one on show
+  for (int column = 0; column < columns; ++column) {
+    for (int row = 0; row < rows; ++row) {
+      GLuint& tile = set.tiles[static_cast<std::size_t>(column * BackgroundSet::kMaxTiles + row)];
+      if (tile == 0) {
+        glGenTextures(1, &tile);
+        glBindTexture(GL_TEXTURE_2D, tile);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      } else {
+        glBindTexture(GL_TEXTURE_2D, tile);
+      }
+      const int x = column * size, y = row * size;
+      const int w = std::min(size, screenWidth - x), h = std::min(size, screenHeight - y);
+      // Window rows count from the bottom. The part's top row goes to the
+      // tile's top texel row, where drawing puts the top of the tile, so a
+      // part cut short by the window's bottom edge still lands in its place.
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, size - h, x, screenHeight - y - h, w, h);
+    }
+  }
+  set.tileSize = size;
+  set.columns = columns;
+  set.rows = rows;
+  gl_.Forget();
+  BindSprite(-1);
+}
+
+void Renderer2D::DrawBackground(const BackgroundSet& set) {
   if (!contextAlive || !set.loaded()) return;
   FlushSprites();
   glDisable(GL_ALPHA_TEST);

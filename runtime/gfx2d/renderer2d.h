@@ -54,7 +54,14 @@ class Renderer2D final : public ContextClient {
   void EnableTexturing() { gl_.SetTexturing(true); }
   // Frees background set 0 and clears the colour buffer.
   void ClearBackground();
-  void DrawBackground();
+  void DrawBackground() { DrawBackground(draw.background); }
+  // Draws a set's tiles edge to edge from the top-left of the viewport.
+  void DrawBackground(const BackgroundSet& set);
+  // Copies the window picture being drawn into a set, in square tiles of a
+  // power of two from 128 up to the window's larger side (or the largest
+  // texture), keeping tiles that already have that size.
+  void GrabBackground(BackgroundSet& set);
+  void FreeBackground(BackgroundSet& set);  // deletes its tiles; the set is then empty
   // The start of every frame: no blending, full alpha, background, viewport.
   void PrepareFrame();
 
