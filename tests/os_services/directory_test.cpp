@@ -109,6 +109,16 @@ TEST_F(DirectoryTest, CurrentFolderEndsInASlashAndFollowsDirSet) {
   EXPECT_EQ(std::string(DIR_CURRENT().data()), "/");  // no second slash at the root
 }
 
+TEST_F(DirectoryTest, AFolderRemovedUnderTheProcessHasNoNameAndListsNothing) {
+  MakeFolder("gone");
+  ASSERT_EQ(DIR_SET((dir_ + "/gone").c_str()), 1);
+  ASSERT_EQ(rmdir((dir_ + "/gone").c_str()), 0);
+  EXPECT_STREQ(DIR_CURRENT().data(), "");
+  RtStringArray names;
+  EXPECT_EQ(DIR_LIST("*.*", names), 0.0);
+  EXPECT_EQ(names.dim1(), 0);
+}
+
 TEST_F(DirectoryTest, DirSetToSomethingNotAFolderFailsAndKeepsTheCurrentOne) {
   MakeFile("plain");
   ASSERT_EQ(DIR_SET(dir_.c_str()), 1);

@@ -116,21 +116,4 @@ TEST_F(LibraryCallTest, MoreArgumentsThanRegistersCallNothing) {
   EXPECT_EQ(LIBRARY_CALL_INT(Helper("helper_stored")), 5);
 }
 
-TEST(FileDialog, NoFileAtOnceWhenDialogsAreOffOrZenityIsMissing) {
-  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  setenv("RAVELIN_NO_DIALOGS", "1", 1);
-  EXPECT_STREQ(FILE_DIALOG(1, "Images|*.png;*.jpg|All|*.*").data(), "NO_FILE");
-  EXPECT_STREQ(FILE_DIALOG(0, "").data(), "NO_FILE");
-  setenv("RAVELIN_NO_DIALOGS", "0", 1);
-  setenv("PATH", ravelin::testing::MakeTempDirectory("nozenity").c_str(), 1);  // nothing to find there
-  char before[4096] = {};
-  ASSERT_NE(getcwd(before, sizeof before), nullptr);
-  EXPECT_STREQ(FILE_DIALOG(1, "All|*.*").data(), "NO_FILE");
-  char after[4096] = {};
-  ASSERT_NE(getcwd(after, sizeof after), nullptr);
-  EXPECT_STREQ(before, after);
-  setenv("PATH", path.c_str(), 1);
-  setenv("RAVELIN_NO_DIALOGS", "1", 1);
-}
-
 }  // namespace

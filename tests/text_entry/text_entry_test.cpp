@@ -24,14 +24,7 @@ class TextEntry : public ravelin::testing::ProgramTest {
   static void Type(const std::string& text) { RunCommand("timeout 20 xdotool type --delay 40 -- '" + text + "'"); }
   static void Key(const std::string& keys) { RunCommand("timeout 10 xdotool key --delay 40 " + keys); }
 
-  // The value printed on the output line starting with `tag`, or "" when there is none.
-  std::string Printed(const std::string& tag) const {
-    std::istringstream lines(Output());
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind(tag + " ", 0) == 0) return line.substr(tag.size() + 1);
-    }
-    return "";
-  }
+  // The values of the output lines starting with `tag`, in order.
   std::vector<std::string> AllPrinted(const std::string& tag) const {
     std::vector<std::string> values;
     std::istringstream lines(Output());
@@ -39,6 +32,11 @@ class TextEntry : public ravelin::testing::ProgramTest {
       if (line.rfind(tag + " ", 0) == 0) values.push_back(line.substr(tag.size() + 1));
     }
     return values;
+  }
+  // The value of the first output line starting with `tag`, or "" when there is none.
+  std::string Printed(const std::string& tag) const {
+    std::vector<std::string> values = AllPrinted(tag);
+    return values.empty() ? "" : values.front();
   }
 };
 
