@@ -660,7 +660,8 @@ class RtLibraryFunction {
 class RtCallArgument {
  public:
   RtCallArgument(RtInt value) : integer_(value) {}                    // sign-extended
-  RtCallArgument(std::int64_t value) : integer_(value) {}             // a 64-bit integer
+  RtCallArgument(long value) : integer_(value) {}                     // a 64-bit integer
+  RtCallArgument(long long value) : integer_(value) {}                // a 64-bit integer
   RtCallArgument(RtNumber value) : isNumber_(true), number_(value) {}  // a double
   RtCallArgument(const RtString& text) : integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
   RtCallArgument(const char* text) : integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}  // a text

@@ -39,6 +39,7 @@ TEST_F(LibraryCallTest, ArgumentsOfEveryKindReachTheFunction) {
   EXPECT_EQ(LIBRARY_CALL_INT(Helper("helper_negative")), -5);
   EXPECT_EQ(LIBRARY_CALL_POINTER(Helper("helper_twice64"), {std::int64_t{1} << 40}),
             reinterpret_cast<void*>(std::intptr_t{1} << 41));
+  EXPECT_EQ(LIBRARY_CALL_POINTER(Helper("helper_twice64"), {-(1LL << 40)}), reinterpret_cast<void*>(-(std::intptr_t{1} << 41)));
   // 3 * 0.5 + strlen("four") * 0.25: integers and numbers in mixed order.
   EXPECT_EQ(LIBRARY_CALL_NUMBER(Helper("helper_mix"), {3, 0.5, "four", 0.25}), 2.5);
   EXPECT_EQ(LIBRARY_CALL_NUMBER(Helper("helper_mix"), {3, 0.5, RtString("four"), 0.25}), 2.5);
