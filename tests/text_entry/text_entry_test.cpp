@@ -84,6 +84,23 @@ TEST_F(TextEntry, TheLineIsDrawnAtItsPlaceOverThePictureTheProgramDrew) {
   EXPECT_GT(textPixels, 4 * 4) << "no text at (" << left << ", " << top << ")";
   EXPECT_EQ(strayPixels, 0) << "drawing outside the line, or the picture behind it lost";
   EXPECT_EQ(lostBackground, 0) << "the red square drawn before the editor is gone";
+
+  // The cursor after the text blinks while no key is pressed: its cell is seen both drawn and empty.
+  bool seenOn = false, seenOff = false;
+  ravelin::testing::WaitUntil(
+      [&] {
+        const ravelin::testing::Screenshot now = ravelin::testing::TakeScreenshot(windowId_, 320, 240);
+        if (now.width != 320) return false;
+        bool drawn = false;
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left + 4 * cellWidth; x < right; ++x) drawn = drawn || !now.Matches(x, y, 0, 0, 255, 8);
+        }
+        (drawn ? seenOn : seenOff) = true;
+        return seenOn && seenOff;
+      },
+      20s);
+  EXPECT_TRUE(seenOn) << "no cursor";
+  EXPECT_TRUE(seenOff) << "the cursor does not blink";
   Key("Return");
   ExpectCleanEnd(*child);
   EXPECT_EQ(Printed("text"), "4[WWWW]");
@@ -120,7 +137,7 @@ TEST_F(TextEntry, KeyToCharTranslatesKeyNumbersWithoutModifiers) {
     const char* character;
   };
   const Case cases[] = {
-      {"30", "97"},  {"2", "49"},   {"28", "10"}, {"156", "10"}, {"14", "8"},  {"42", "0"},  {"54", "0"},
+      {"30", "97"},  {"2", "49"},   {"21", "121"}, {"44", "122"}, {"28", "10"}, {"156", "10"}, {"14", "8"},  {"42", "0"},  {"54", "0"},
       {"29", "0"},   {"56", "0"},   {"57", "32"}, {"59", "0"},   {"1", "0"},   {"15", "0"},  {"12", "45"},
       {"83", "0"},   {"79", "0"},   {"200", "0"}, {"255", "0"},  {"256", "0"}, {"-1", "0"}, {"100000", "0"},
   };
