@@ -1,6 +1,8 @@
 // A Ravelin program for the text-entry tests, driven by real X key events.
 //   --edit TEXT   paints the window blue with a red square, opens the line
 //                 editor on TEXT at (100, 120) and prints what it held after Enter
+//   --edit-on-enter TEXT  the same, opened once Enter is held (read with KEY_STATE,
+//                 so every key typed before stays queued)
 //   --poll        prints every character KEY_CHAR reports, once per frame, until Enter
 //   --keys        prints KEY_TO_CHAR of a table of key numbers
 // Everything goes to standard output, one line each, flushed at once.
@@ -37,6 +39,14 @@ void Edit() {
   }
   RECT_FILL(0, 0, 320, 240, 255 * 65536);
   RECT_FILL(10, 10, 20, 20, 255);
+  if (std::strcmp(mode, "--edit-on-enter") == 0) {
+    LOG_APPEND("waiting for Enter");
+    while (KEY_STATE(28) == 0) {
+      RECT_FILL(0, 0, 320, 240, 255 * 65536);
+      RECT_FILL(10, 10, 20, 20, 255);
+      FRAME_SHOW();
+    }
+  }
   RtString text = initialText;
   LOG_APPEND("editor open");
   TEXT_INPUT(text, 100, 120);
@@ -60,7 +70,7 @@ void Keys() {
 }
 
 void Main() {
-  if (std::strcmp(mode, "--edit") == 0) Edit();
+  if (std::strcmp(mode, "--edit") == 0 || std::strcmp(mode, "--edit-on-enter") == 0) Edit();
   if (std::strcmp(mode, "--poll") == 0) Poll();
   if (std::strcmp(mode, "--keys") == 0) Keys();
   APP_END();

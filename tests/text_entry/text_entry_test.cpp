@@ -54,6 +54,19 @@ TEST_F(TextEntry, TypingWithShiftAndBackspaceEditsTheTextUntilEnter) {
   EXPECT_EQ(Printed("text"), "13[Hello, World!]") << Diagnosis();
 }
 
+TEST_F(TextEntry, KeysTypedBeforeTheEditorOpenedAreNotTypedIntoIt) {
+  auto child = LaunchProbe({"--edit-on-enter", ""}, "waiting for Enter");
+  ASSERT_FALSE(windowId_.empty());
+  Type("xy");
+  Key("Return");  // opens the editor, and must not end it
+  ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("editor open"); }, 10s)) << Diagnosis();
+  std::this_thread::sleep_for(300ms);
+  Type("ok");
+  Key("Return");
+  ExpectCleanEnd(*child);
+  EXPECT_EQ(Printed("text"), "2[ok]") << Diagnosis();
+}
+
 TEST_F(TextEntry, TheLineIsDrawnAtItsPlaceOverThePictureTheProgramDrew) {
   auto child = LaunchProbe({"--edit", ""}, "editor open");
   ASSERT_FALSE(windowId_.empty());
