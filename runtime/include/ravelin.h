@@ -636,7 +636,8 @@ RtNumber DIR_SET(const RtString& path);  // 1 when the current folder changed; e
 // sorted by name ignoring case. Returns folders * 65536 + files.
 RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
 RtString FILE_DIALOG(RtInt open, const RtString& filter);  // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen
-// Starts a program from a command line (quotes group words; no shell); wait != 0 waits and gives its exit code.
+// Starts a program from a command line (quotes group words, \" is a quote; no shell). wait != 0 waits and
+// gives its exit code (128 + signal when a signal ended it); otherwise exitCode is 0. show has no effect here.
 RtNumber PROCESS_RUN(const RtString& commandLine, RtInt wait, RtInt show, RtNumber& exitCode);  // 1 when started, else 0
 
 namespace ravelin {
@@ -665,7 +666,7 @@ class RtCallArgument {
   RtCallArgument(RtNumber value) : isNumber_(true), number_(value) {}  // a double
   RtCallArgument(const RtString& text) : integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
   RtCallArgument(const char* text) : integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}  // a text
-  RtCallArgument(void* pointer) : integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
+  RtCallArgument(const void* pointer) : integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
 
   bool isNumber() const { return isNumber_; }
   std::int64_t integer() const { return integer_; }
