@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/module_registry.h"
+#include "lifetimes/subsystem_lifetimes.h"
 #include "ravelin.h"
 #include "support/child_process.h"
 
@@ -79,6 +80,18 @@ TEST_F(LibraryCallTest, AModuleIsOpenedOnceAndClosedAtTheEnd) {
   ravelin::Errors().errorCode = 0;
   EXPECT_EQ(LIBRARY_CALL_INT(add, {1, 2}), 0);  // its library is gone: refused, not called
   EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile);
+}
+
+TEST_F(LibraryCallTest, ShutdownClosesTheModulesInTheOrderTheyWereOpened) {
+  const std::string log = ravelin::testing::MakeTempDirectory("unloading") + "/closed";
+  setenv("RAVELIN_CALL_HELPER_LOG", log.c_str(), 1);
+  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_add").found());
+  ASSERT_TRUE(Helper("helper_add").found());
+  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_store").found());  // no second opening
+  EXPECT_EQ(ravelin::testing::ReadFile(log), "");
+  ravelin::lifetimes::StopFiles();  // the files' step of the shutdown order
+  EXPECT_EQ(ravelin::testing::ReadFile(log), "call_helper_second\ncall_helper\n");
+  unsetenv("RAVELIN_CALL_HELPER_LOG");
 }
 
 TEST_F(LibraryCallTest, MissingModulesAreToldToTheDebuggerAndMissingFunctionsAreEmpty) {

@@ -3,7 +3,23 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#ifndef CALL_HELPER_NAME
+#define CALL_HELPER_NAME "call_helper"
+#endif
+
+// Notes the library's unloading in the file RAVELIN_CALL_HELPER_LOG names, so
+// the tests see when, and in which order, libraries are closed.
+__attribute__((destructor)) static void NoteUnloading() {
+  const char* log = std::getenv("RAVELIN_CALL_HELPER_LOG");
+  if (log == nullptr) return;
+  if (std::FILE* file = std::fopen(log, "a")) {
+    std::fputs(CALL_HELPER_NAME "\n", file);
+    std::fclose(file);
+  }
+}
 
 extern "C" {
 
