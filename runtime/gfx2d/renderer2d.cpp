@@ -24,6 +24,7 @@ void Renderer2D::ContextClosing() {
   screens.ReleaseAll(contextAlive);
   grabs = GrabState{};  // a new context may have another colour buffer
   sprites.FreeAll();
+  FreeBackground(draw.textEntryBackground);
   ClearBackground();
   contextAlive = false;
   sprites.SetContextReady(false);

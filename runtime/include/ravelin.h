@@ -690,3 +690,77 @@ void SHADER_UNIFORM(const RtString& name, RtNumber value);  // a float uniform o
 void SHADER_UNIFORM_INT(const RtString& name, RtInt value);  // an integer uniform (a sampler's texture unit)
 void SHADER_ATTRIBUTE(const RtString& name, RtNumber value);  // a float vertex attribute of the current program
 void SHADER_TEXTURES(RtInt spriteA, RtInt spriteB);        // sprites for texture units 0 and 1 ("TextureID1", "TextureID2")
+
+// ===========================================================================
+// Text entry, directories, processes and library calls
+// ===========================================================================
+
+// Typed characters come from the active keyboard layout (Shift, AltGr and dead
+// keys included); characters outside 32 … 126 give nothing. Enter gives "\n" (10),
+// Backspace "\b" (8).
+RtString KEY_CHAR();          // the character of the next key press not yet reported, else ""; a held key counts once
+RtInt KEY_TO_CHAR(RtInt key);  // the character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none
+void TEXT_INPUT(RtString& text, RtInt x, RtInt y);  // edits text at x, y over the current picture until Enter
+
+// The current folder, folder listings, the file dialog and other programs.
+RtString DIR_CURRENT();                // the current folder with "/" separators, ending in "/"; "" if it is gone
+RtNumber DIR_SET(const RtString& path);  // 1 when the current folder changed; else 0, error 3, folder unchanged
+// Lists the current folder into names: every folder ("." and ".." too) first, then the files matching
+// pattern ("*.*" all; "*" any run; "?" one byte but not a dot; letters in either case), each part
+// sorted by name ignoring case. Returns folders * 65536 + files.
+RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
+RtString FILE_DIALOG(RtInt open, const RtString& filter);  // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen
+// Starts a program from a command line (quotes group words, \" is a quote; no shell). wait != 0 waits and
+// gives its exit code (128 + signal when a signal ended it); otherwise exitCode is 0. show has no effect here.
+RtNumber PROCESS_RUN(const RtString& commandLine, RtInt wait, RtInt show, RtNumber& exitCode);  // 1 when started, else 0
+
+namespace ravelin {
+struct LibraryCalls;
+}  // namespace ravelin
+
+// A function of a shared library, found by DECLARE; empty when it was not found.
+class RtLibraryFunction {
+ public:
+  bool found() const { return address_ != nullptr; }  // whether DECLARE found it
+
+ private:
+  friend struct ravelin::LibraryCalls;
+  void* address_ = nullptr;
+  std::uint32_t generation_ = 0;  // the module list it was found in, so a call after the end is refused
+};
+
+// One argument of a library call: integers and pointers (texts as their bytes,
+// NUL-terminated) go as 64-bit integers, numbers as doubles. At most 6 integer and
+// 8 number arguments; functions taking or returning float are not callable.
+class RtCallArgument {
+ public:
+  RtCallArgument(RtInt value) : integer_(value) {}                    // sign-extended
+  RtCallArgument(long value) : integer_(value) {}                     // a 64-bit integer
+  RtCallArgument(long long value) : integer_(value) {}                // a 64-bit integer
+  RtCallArgument(RtNumber value) : isNumber_(true), number_(value) {}  // a double
+  RtCallArgument(const RtString& text) : integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
+  RtCallArgument(const char* text) : integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}  // a text
+  RtCallArgument(const void* pointer) : integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
+
+  bool isNumber() const { return isNumber_; }
+  std::int64_t integer() const { return integer_; }
+  RtNumber number() const { return number_; }
+
+ private:
+  bool isNumber_ = false;
+  std::int64_t integer_ = 0;
+  RtNumber number_ = 0.0;
+};
+
+// Finds a function of a shared library: the module ("libm.so.6", a path, or a name the
+// loader finds; Windows names such as "user32.dll" are refused) is opened once and kept
+// until the end of the run. A missing module leaves function empty and tells an attached
+// debugger "DECLARE module not found: <name>"; a missing function leaves it empty.
+void DECLARE(const RtString& module, const RtString& name, RtLibraryFunction& function);
+// Calls a found function with the arguments its C declaration names, in order. An empty
+// function or more arguments than registers call nothing: 0, "" or null with error 3.
+void LIBRARY_CALL(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // no result
+RtInt LIBRARY_CALL_INT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // an int result
+RtNumber LIBRARY_CALL_NUMBER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a double result
+RtString LIBRARY_CALL_TEXT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a copy of the returned text ("" for null)
+void* LIBRARY_CALL_POINTER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a pointer result

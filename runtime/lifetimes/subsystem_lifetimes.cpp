@@ -1,6 +1,7 @@
 #include "lifetimes/subsystem_lifetimes.h"
 
 #include "files/files_lifetime.h"
+#include "files/module_registry.h"
 #include "files/resolver.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -130,6 +131,9 @@ void StopWindowSystem() {
   if (!Runtime().displayLost) platform::StopVideo();
 }
 
-void StopFiles() { files::StopFiles(); }
+void StopFiles() {
+  files::StopFiles();
+  files::LoadedModules().ReleaseAll();  // after the files: nothing of the run calls into them any more
+}
 
 }  // namespace ravelin::lifetimes

@@ -36,6 +36,6 @@ void StopInput();
 void StopSound();
 void StopResolvers();
 void StopWindowSystem();
-void StopFiles();  // closes channels, writes settings and line files back
+void StopFiles();  // closes channels, writes settings and line files back; closes DECLARE's libraries
 
 }  // namespace ravelin::lifetimes
