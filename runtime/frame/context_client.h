@@ -15,6 +15,9 @@ class ContextClient {
   // Drawing the client holds back (batched) goes to GL now: the frame is
   // about to be shown or read.
   virtual void FlushDrawing() = 0;
+  // The window becomes the drawing target again (an off-screen target is
+  // left and its picture kept): the frame is about to be shown.
+  virtual void ReturnToWindow() {}
 };
 
 }  // namespace ravelin

@@ -1,5 +1,6 @@
 #include "frame/gl_extensions.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/window.h"
@@ -75,7 +76,41 @@ void LoadShaderObjects(GlExtensionTable& t, std::string_view list) {
     Fetch(t.glVertexAttrib1fARB, "glVertexAttrib1fARB");
   }
 }
+// The framebuffer entry points with their names, in the order of the report.
+template <typename Visit>
+void ForEachFramebufferEntry(GlExtensionTable& t, Visit visit) {
+  visit(t.glBindRenderbufferEXT, "glBindRenderbuffer");
+  visit(t.glDeleteRenderbuffersEXT, "glDeleteRenderbuffers");
+  visit(t.glGenRenderbuffersEXT, "glGenRenderbuffers");
+  visit(t.glRenderbufferStorageEXT, "glRenderbufferStorage");
+  visit(t.glBindFramebufferEXT, "glBindFramebuffer");
+  visit(t.glDeleteFramebuffersEXT, "glDeleteFramebuffers");
+  visit(t.glGenFramebuffersEXT, "glGenFramebuffers");
+  visit(t.glCheckFramebufferStatusEXT, "glCheckFramebufferStatus");
+  visit(t.glFramebufferTexture2DEXT, "glFramebufferTexture2D");
+  visit(t.glFramebufferRenderbufferEXT, "glFramebufferRenderbuffer");
+  visit(t.glGetFramebufferAttachmentParameterivEXT, "glGetFramebufferAttachmentParameteriv");
+}
+
+// The EXT entry points, or the core ones of GL 3.0 and ARB_framebuffer_object,
+// which take the same arguments and enumerants under names without the suffix.
+void LoadFramebufferObjects(GlExtensionTable& t, std::string_view list, int version) {
+  const bool ext = HasExtensionToken(list, "GL_EXT_framebuffer_object");
+  if (!ext && version < 30 && !HasExtensionToken(list, "GL_ARB_framebuffer_object")) return;
+  const char* suffix = ext ? "EXT" : "";
+  ForEachFramebufferEntry(t, [suffix](auto& entry, std::string name) { Fetch(entry, (name + suffix).c_str()); });
+}
 }  // namespace
+
+std::vector<std::string> FramebufferEntryReport() {
+  std::vector<std::string> lines;
+  ForEachFramebufferEntry(GlExtensions(), [&lines](auto& entry, std::string name) {
+    char line[96];
+    std::snprintf(line, sizeof line, "ext: %-35s   [%4s]", (name + "EXT").c_str(), entry != nullptr ? "OK" : "FAIL");
+    lines.emplace_back(line);
+  });
+  return lines;
+}
 
 void LoadGlExtensions() {
   GlExtensionTable& t = GlExtensions();
@@ -86,6 +121,7 @@ void LoadGlExtensions() {
   LoadMultitexture(t, list, version);
   LoadBufferObjects(t, list, version);
   LoadShaderObjects(t, list);
+  LoadFramebufferObjects(t, list, version);
 }
 
 bool HasExtensionToken(std::string_view list, std::string_view name) {

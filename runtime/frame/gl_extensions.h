@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ravelin {
 
@@ -38,12 +40,28 @@ struct GlExtensionTable {
   PFNGLUNIFORM1IARBPROC glUniform1iARB = nullptr;
   PFNGLGETATTRIBLOCATIONARBPROC glGetAttribLocationARB = nullptr;
   PFNGLVERTEXATTRIB1FARBPROC glVertexAttrib1fARB = nullptr;
+  // Framebuffer objects, in the order the start-up report lists them.
+  PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
+  PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT = nullptr;
+  PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
+  PFNGLRENDERBUFFERSTORAGEEXTPROC glRenderbufferStorageEXT = nullptr;
+  PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
+  PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT = nullptr;
+  PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC glFramebufferRenderbufferEXT = nullptr;
+  PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVEXTPROC glGetFramebufferAttachmentParameterivEXT = nullptr;
 };
 
 GlExtensionTable& GlExtensions();  // process-wide
 
 // Reads GL_EXTENSIONS of the current context and fills the table.
 void LoadGlExtensions();
+
+// One line per framebuffer entry point, "ext: <name>   [  OK]" or "[FAIL]",
+// for the start-up report.
+std::vector<std::string> FramebufferEntryReport();
 
 // True when `name` occurs in a blank-separated list as a whole token.
 bool HasExtensionToken(std::string_view list, std::string_view name);

@@ -167,6 +167,7 @@ bool OpenGLDirirari::Init(int width, int height, int colourBitsWanted, int frame
   LoadGlExtensions();
 
   std::puts("FBO");
+  for (const std::string& line : FramebufferEntryReport()) std::puts(line.c_str());
   window_->Show();
   std::puts("Viewport");
   ResetSurface();
@@ -230,7 +231,10 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 
 double OpenGLDirirari::Present() {
   if (contextAlive && engine3D_) engine3D_->FlushDrawing();
-  if (contextAlive && drawing2D_) drawing2D_->FlushDrawing();
+  if (contextAlive && drawing2D_) {
+    drawing2D_->ReturnToWindow();
+    drawing2D_->FlushDrawing();
+  }
   if (window_) {
     window_->SwapBuffers();
     // 2D drawing never reads depth or stencil, so their buffer is only

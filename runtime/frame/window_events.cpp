@@ -30,7 +30,7 @@ void HandleWindowEvent(const platform::Event& event) {
       if (Runtime().input) Runtime().input->AddWheel(event.dy);
       break;
     case platform::EventKind::KeyDown:
-      if (Runtime().input && event.key != 0) Runtime().input->QueueTyped({event.key, {}});
+      if (Runtime().input && event.key != 0) Runtime().input->QueueTyped({event.key, {}, event.repeat});
       break;
     case platform::EventKind::Text:
       if (Runtime().input) Runtime().input->QueueTyped({0, event.text});

@@ -26,7 +26,8 @@ struct DrawState2D {
   int viewportWidth = 0;
   int viewportHeight = 0;
   int currentTarget = -1;  // off-screen screen being drawn into; -1 = the window
-  BackgroundSet background;
+  BackgroundSet background;           // set 0: BACKGROUND_LOAD's picture, drawn under every frame
+  BackgroundSet textEntryBackground;  // set 3: the picture behind TEXT_INPUT's line while it edits
   int currentFont = 0;              // 0 … 31
   std::vector<float> textVertices;  // x, y, z, u, v per vertex; grows, never shrinks
 };

@@ -121,9 +121,13 @@ void RECT_FILL(RtInt x, RtInt y, RtInt width, RtInt height, RtInt colour) {
 RtInt PIXEL_GET(RtInt x, RtInt y) {
   Renderer2D* renderer = DrawingRenderer();
   if (renderer == nullptr) return 0;
+  // Nothing outside the drawing area can be read (and its far side would overflow the row).
+  if (x < 0 || y < 0 || x >= renderer->DrawingAreaWidth() || y >= renderer->DrawingAreaHeight()) return 0;
   GLubyte rgba[4] = {0, 0, 0, 0};
-  glReadBuffer(GL_BACK);
+  // A screen drawn into through its framebuffer is read from its picture;
+  // otherwise the frame being drawn.
+  if (!renderer->screens.drawingIntoFramebuffer) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, renderer->screenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadPixels(x, renderer->DrawingAreaHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return rgba[0] + rgba[1] * 256 + rgba[2] * 65536;
 }

@@ -1,12 +1,14 @@
 #include "gfx2d/renderer2d.h"
 
 #include "gfx2d/poly_state.h"
+#include "gfx2d/screen_selection.h"
 
 namespace ravelin {
 
 Renderer2D::~Renderer2D() { ContextClosing(); }
 
 void Renderer2D::SurfaceReady(int width, int height) {
+  LeaveScreen(*this, true);  // the new surface is drawn on from the window
   screenWidth = width;
   screenHeight = height;
   contextAlive = true;
@@ -18,7 +20,11 @@ void Renderer2D::ContextClosing() {
   batch_.Clear();  // nothing left to draw into
   gl_.Forget();
   if (!contextAlive) return;
+  LeaveScreen(*this, false);
+  screens.ReleaseAll(contextAlive);
+  grabs = GrabState{};  // a new context may have another colour buffer
   sprites.FreeAll();
+  FreeBackground(draw.textEntryBackground);
   ClearBackground();
   contextAlive = false;
   sprites.SetContextReady(false);
@@ -37,15 +43,15 @@ void Renderer2D::PrepareFrame() {
 void Renderer2D::SetViewport(int x, int y, int w, int h) {
   if (!contextAlive) return;
   if (w <= 0 || h <= 0) {
-    w = screenWidth;
-    h = screenHeight;
+    w = DrawingAreaWidth();
+    h = DrawingAreaHeight();
   }
   FlushSprites();
   draw.viewportX = x;
   draw.viewportY = y;
   draw.viewportWidth = w;
   draw.viewportHeight = h;
-  glViewport(x, screenHeight - h - y, w, h);  // y counts from the top
+  glViewport(x, DrawingAreaHeight() - h - y, w, h);  // y counts from the top
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
@@ -129,20 +135,32 @@ void Renderer2D::HandOverGl() {
 }
 
 void Renderer2D::ClearBackground() {
-  BackgroundSet& set = draw.background;
+  FreeBackground(draw.background);
+  if (contextAlive) glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Renderer2D::FreeBackground(BackgroundSet& set) {
   if (contextAlive) {
     FlushSprites();
     gl_.Forget();  // deleted names come back for new textures
     for (GLuint& tile : set.tiles) {
       if (tile != 0) glDeleteTextures(1, &tile);
     }
-    glClear(GL_COLOR_BUFFER_BIT);
   }
   set = BackgroundSet{};
 }
 
-void Renderer2D::DrawBackground() {
-  const BackgroundSet& set = draw.background;
+void Renderer2D::ReturnToWindow() { LeaveScreen(*this, true); }
+
+int Renderer2D::DrawingAreaWidth() const {
+  return screens.drawingIntoFramebuffer ? screens.selectedWidth : screenWidth;
+}
+
+int Renderer2D::DrawingAreaHeight() const {
+  return screens.drawingIntoFramebuffer ? screens.selectedHeight : screenHeight;
+}
+
+void Renderer2D::DrawBackground(const BackgroundSet& set) {
   if (!contextAlive || !set.loaded()) return;
   FlushSprites();
   glDisable(GL_ALPHA_TEST);

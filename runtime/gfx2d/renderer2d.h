@@ -5,8 +5,10 @@
 #include "frame/context_client.h"
 #include "gfx2d/draw_state.h"
 #include "gfx2d/gl_state_cache.h"
+#include "gfx2d/offscreen_screens.h"
 #include "gfx2d/sprite_batch.h"
 #include "gfx2d/sprite_table.h"
+#include "gfx2d/window_grab.h"
 
 namespace ravelin {
 
@@ -20,9 +22,12 @@ class Renderer2D final : public ContextClient {
   void SurfaceReady(int width, int height) override;  // whole-window viewport
   void ContextClosing() override;                     // every texture goes
   void FlushDrawing() override { FlushSprites(); }
+  void ReturnToWindow() override;  // leaves the selected off-screen screen
 
-  // Sets the 2D viewport (w or h of 0 or below: the whole window) and resets
-  // the whole 2D render state: projection, culling, alpha test, blending, filters.
+  // Sets the 2D viewport (w or h of 0 or below: the whole drawing area) and
+  // resets the whole 2D render state: projection, culling, alpha test,
+  // blending, filters. The drawing area is the window, or the picture of the
+  // off-screen screen drawn into through its framebuffer.
   void SetViewport(int x, int y, int w, int h);
   void ResetViewport() { SetViewport(0, 0, 0, 0); }
   // Puts the fixed-function GL state back the way 2D drawing expects it: the
@@ -54,7 +59,14 @@ class Renderer2D final : public ContextClient {
   void EnableTexturing() { gl_.SetTexturing(true); }
   // Frees background set 0 and clears the colour buffer.
   void ClearBackground();
-  void DrawBackground();
+  void DrawBackground() { DrawBackground(draw.background); }
+  // Draws a set of tiles from the top-left of the drawing area.
+  void DrawBackground(const BackgroundSet& set);
+  // Deletes a set's tiles and empties it.
+  void FreeBackground(BackgroundSet& set);
+  // Width and height of the drawing area (see SetViewport).
+  int DrawingAreaWidth() const;
+  int DrawingAreaHeight() const;
   // The start of every frame: no blending, full alpha, background, viewport.
   void PrepareFrame();
 
@@ -67,6 +79,8 @@ class Renderer2D final : public ContextClient {
   bool contextAlive = false;  // textures may be created and deleted
   SpriteTable sprites;
   DrawState2D draw;
+  OffscreenScreens screens;
+  GrabState grabs;
 
  private:
   void DrawBatch();

@@ -112,4 +112,8 @@ const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
   return mask.get();
 }
 
+void SpriteTable::DropAlphaMask(int slot) {
+  if (Record(slot) != nullptr) alphaMasks_[static_cast<std::size_t>(slot)].reset();
+}
+
 }  // namespace ravelin

@@ -53,6 +53,11 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
 // a mip chain for a mipmapped copy that is no normal map).
 bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
 
+// Replaces *name by a new texture of width x height texels (GL_RGBA8, wrap
+// GL_REPEAT, linear filtering) and leaves it bound. Its texels are zero with
+// `zeroed`, else whatever the driver gives until something is copied in.
+void MakeEmptyTexture(GLuint* name, int width, int height, bool zeroed, bool contextAlive);
+
 // Sends a texture to OpenGL band by band while a builder configured with it
 // makes the texture from a picture's rows (bleeding unless a font, a mip chain
 // for a mipmapped copy; no normal map), then the rest of the mip chain.
@@ -99,6 +104,8 @@ class SpriteTable {
   // The slot's alpha channel as stored in its texture (bottom row first),
   // read back once and cached; null for an empty slot.
   const std::vector<std::uint8_t>* AlphaMask(int slot);
+  // Forgets the slot's cached alpha mask: its texture is about to change.
+  void DropAlphaMask(int slot);
 
   std::int32_t spriteKey = 0x8000FF;  // colour key of sprite loads
   std::int32_t fontKey = 0;           // colour key of font loads

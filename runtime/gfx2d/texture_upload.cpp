@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_prep.h"
@@ -131,6 +132,22 @@ bool StreamedUpload::Finish(TextureBuilder& builder) {
     UploadMipChain(builder, side_ > 0);
   }
   return true;
+}
+
+void MakeEmptyTexture(GLuint* name, int width, int height, bool zeroed, bool contextAlive) {
+  SetUnpackState();
+  FreshTexture(name, contextAlive);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (!zeroed || width <= 0) return;
+  // Zeros go in bands of rows, so a large texture costs no picture-sized buffer.
+  const int rowsPerBand = std::max(1, (256 * 1024) / (width * 4));
+  const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(width) * 4 * std::min(rowsPerBand, height), 0);
+  for (int row = 0; row < height; row += rowsPerBand) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, std::min(rowsPerBand, height - row), GL_RGBA,
+                    GL_UNSIGNED_BYTE, zeros.data());
+  }
 }
 
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,

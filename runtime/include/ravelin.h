@@ -618,6 +618,56 @@ RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);       
 void LOG_APPEND(const RtString& path, const RtString& text);
 
 // ===========================================================================
+// Off-screen screens, grabbing and saving pictures
+// ===========================================================================
+// A screen (0 … 31) is a sprite whose texture drawing can be sent to instead
+// of the window: through a framebuffer object where the driver has them,
+// otherwise drawn on the window's top-left corner and taken into the sprite
+// when the screen is left (sprite slot 65,503 then keeps what it covered, so
+// programs leave that slot alone while such a screen is selected).
+// RAVELIN_FORCE_SCREEN_FALLBACK=1 in the environment takes the second way
+// everywhere. Showing the frame (FRAME_SHOW) always returns to the window.
+// Bad sprite slots or sizes (0 or below, beyond the largest texture) record
+// error 9 and change nothing.
+void SCREEN_CREATE(RtInt screen, RtInt sprite, RtInt width, RtInt height);  // makes the sprite an empty width x height picture and the screen's target; screens outside 0 … 31 do nothing
+void SCREEN_USE(RtInt screen);  // later drawing goes into the screen's sprite (negative: the window), leaving the current one first; screens never created are ignored
+void SPRITE_GRAB(RtInt sprite, RtInt x, RtInt y, RtInt width, RtInt height);  // copies a window rectangle (top-left origin) into the sprite
+void BACKGROUND_GRAB();  // copies the window into the background, drawn behind every later frame
+RtInt SCREEN_SAVE(const RtString& file);  // saves the frame drawn so far: PNG for names ending in ".png" (any case), else BMP; 1, or 0 with error 3
+RtInt SPRITE_SAVE(RtInt sprite, const RtString& file);  // saves the sprite's picture the same way; 1, or 0 with error 3 (also for an empty slot)
+
+// ===========================================================================
+// Network: sockets and HTTP fetch
+// ===========================================================================
+// IPv4 only. Sockets live in slots 0 … 1023 and are non-blocking once set up,
+// so a program polls them from its frame loop. An IP integer holds the first
+// dotted octet in its most significant byte (192.168.1.5 is 0xC0A80105); ports
+// are cut to 16 bits. Opening needs NET_INIT first. NET_ERROR_TEXT explains
+// the last failure: "<errno> <system text>", "8 no free socket slot" for a full table.
+
+RtInt NET_INIT();      // starts the layer, or counts one more user; 1 when ready
+void NET_SHUTDOWN();   // counts one user less; the last one closes every socket
+RtInt NET_TCP_LISTEN(RtInt port);                      // listening slot on every address, or -1
+RtInt NET_TCP_CONNECT(const RtString& host, RtInt port);  // connected slot (waits for the connection), or -1; host "" is this machine
+RtInt NET_TCP_ACCEPT(RtInt slot, RtInt& peerIp);       // slot of a waiting connection and its peer's IP integer; -1 when none waits
+RtInt NET_TCP_ACCEPT(RtInt slot, RtNumber& peerIp);    // as above, the IP integer as a number 0 … 4,294,967,295
+RtInt NET_SEND(RtInt slot, const RtString& text);      // sends the whole text on a stream slot: its length, 0 for "", -1 on error
+RtInt NET_UDP_OPEN(RtInt port);                        // datagram slot that may broadcast, bound unless port 0; or -1
+RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtInt ip, RtInt port);     // one datagram: its length, 0 for "", -1 on error
+RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtNumber ip, RtInt port);  // as above, the IP integer as a number
+RtInt NET_RECV(RtInt slot, RtString& text, RtInt maximum);  // bytes received (text ends at a zero byte); 0 closed, -2 nothing waiting, -1 error
+RtInt NET_CLOSE(RtInt slot);           // frees the slot; 1 when its socket closed cleanly, else 0
+RtString NET_IP_TO_TEXT(RtInt ip);     // dotted text of an IP integer
+RtString NET_IP_TO_TEXT(RtNumber ip);  // as above, the IP integer as a number
+RtString NET_LOCAL_IPS();              // this machine's non-loopback addresses joined by "|"; "" when none
+RtString NET_ERROR_TEXT();             // the last network error as "<code> <text>"
+
+// One HTTP/1.0 GET each, waiting until the server closes the connection (or
+// sends nothing for 30 seconds). Port 0 is 80; host "" is this machine.
+RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port, const RtString& target);  // body into a new file ("" drops it; "mem://" refused); 1 when complete
+RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, RtInt maximum);  // body as text, pieces kept while they fit the maximum
+
+// ===========================================================================
 // 3D objects and shaders
 // ===========================================================================
 // Object slots 0 … 65,535 hold animated meshes loaded from ".kvx" files
@@ -688,3 +738,77 @@ RtNumber COLLIDE_RAY(RtInt slot, RtInt frame, RtNumber x, RtNumber y, RtNumber z
 RtInt COLLIDE_SPHERE_BOX(RtNumber x, RtNumber y, RtNumber z, RtNumber radius, RtNumber sizeX, RtNumber sizeY,
                          RtNumber sizeZ);                  // 1 when the sphere touches the box at the placement's origin
 RtInt COLLISION_LAST_FACE();  // first vertex index of the triangle the last test hit; -1 when none (or a hit without a triangle)
+
+// ===========================================================================
+// Text entry, directories, processes and library calls
+// ===========================================================================
+
+// Typed characters come from the active keyboard layout (Shift, AltGr and dead
+// keys included); characters outside 32 … 126 give nothing. Enter gives "\n" (10),
+// Backspace "\b" (8).
+RtString KEY_CHAR();          // the character of the next key press not yet reported, else ""; a held key counts once
+RtInt KEY_TO_CHAR(RtInt key);  // the character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none
+void TEXT_INPUT(RtString& text, RtInt x, RtInt y);  // edits text at x, y over the current picture until Enter
+
+// The current folder, folder listings, the file dialog and other programs.
+RtString DIR_CURRENT();                // the current folder with "/" separators, ending in "/"; "" if it is gone
+RtNumber DIR_SET(const RtString& path);  // 1 when the current folder changed; else 0, error 3, folder unchanged
+// Lists the current folder into names: every folder ("." and ".." too) first, then the files matching
+// pattern ("*.*" all; "*" any run; "?" one byte but not a dot; letters in either case), each part
+// sorted by name ignoring case. Returns folders * 65536 + files.
+RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
+RtString FILE_DIALOG(RtInt open, const RtString& filter);  // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen
+// Starts a program from a command line (quotes group words, \" is a quote; no shell). wait != 0 waits and
+// gives its exit code (128 + signal when a signal ended it); otherwise exitCode is 0. show has no effect here.
+RtNumber PROCESS_RUN(const RtString& commandLine, RtInt wait, RtInt show, RtNumber& exitCode);  // 1 when started, else 0
+
+namespace ravelin {
+struct LibraryCalls;
+}  // namespace ravelin
+
+// A function of a shared library, found by DECLARE; empty when it was not found.
+class RtLibraryFunction {
+ public:
+  bool found() const { return address_ != nullptr; }  // whether DECLARE found it
+
+ private:
+  friend struct ravelin::LibraryCalls;
+  void* address_ = nullptr;
+  std::uint32_t generation_ = 0;  // the module list it was found in, so a call after the end is refused
+};
+
+// One argument of a library call: integers and pointers (texts as their bytes,
+// NUL-terminated) go as 64-bit integers, numbers as doubles. At most 6 integer and
+// 8 number arguments; functions taking or returning float are not callable.
+class RtCallArgument {
+ public:
+  RtCallArgument(RtInt value) : integer_(value) {}                    // sign-extended
+  RtCallArgument(long value) : integer_(value) {}                     // a 64-bit integer
+  RtCallArgument(long long value) : integer_(value) {}                // a 64-bit integer
+  RtCallArgument(RtNumber value) : isNumber_(true), number_(value) {}  // a double
+  RtCallArgument(const RtString& text) : integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
+  RtCallArgument(const char* text) : integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}  // a text
+  RtCallArgument(const void* pointer) : integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
+
+  bool isNumber() const { return isNumber_; }
+  std::int64_t integer() const { return integer_; }
+  RtNumber number() const { return number_; }
+
+ private:
+  bool isNumber_ = false;
+  std::int64_t integer_ = 0;
+  RtNumber number_ = 0.0;
+};
+
+// Finds a function of a shared library: the module ("libm.so.6", a path, or a name the
+// loader finds; Windows names such as "user32.dll" are refused) is opened once and kept
+// until the end of the run. A missing module leaves function empty and tells an attached
+// debugger "DECLARE module not found: <name>"; a missing function leaves it empty.
+void DECLARE(const RtString& module, const RtString& name, RtLibraryFunction& function);
+// Calls a found function with the arguments its C declaration names, in order. An empty
+// function or more arguments than registers call nothing: 0, "" or null with error 3.
+void LIBRARY_CALL(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // no result
+RtInt LIBRARY_CALL_INT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // an int result
+RtNumber LIBRARY_CALL_NUMBER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a double result
+RtString LIBRARY_CALL_TEXT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a copy of the returned text ("" for null)
+void* LIBRARY_CALL_POINTER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a pointer result

@@ -26,6 +26,7 @@ struct MouseSample {
 struct TypedInput {
   int key = 0;       // classic scan-code number of a pressed key; 0 for text
   std::string text;  // UTF-8 text typed; empty for a key
+  bool repeat = false;  // a key sent again because it is held
 };
 
 class InputState {
@@ -74,6 +75,8 @@ class InputState {
   static constexpr std::size_t kTypedQueueLimit = 256;
   void QueueTyped(TypedInput entry);
   bool TakeTyped(TypedInput& entry);  // false when none waits
+  const TypedInput* PeekTyped() const { return typed_.empty() ? nullptr : &typed_.front(); }  // the oldest, not taken
+  void DiscardTyped() { typed_.clear(); }
 
   platform::JoystickReading ReadJoystick(int index);
   bool Rumble(int index, int milliseconds, double x, double y);

@@ -1,12 +1,14 @@
 #include "lifetimes/subsystem_lifetimes.h"
 
 #include "files/files_lifetime.h"
+#include "files/module_registry.h"
 #include "files/resolver.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "gfx3d/engine3d.h"
 #include "input/input_state.h"
+#include "net/socket_table.h"
 #include "platform/audio.h"
 #include "platform/end_requests.h"
 #include "platform/paths.h"
@@ -39,6 +41,10 @@ void StartDrawing2D() {
 }
 
 void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
+void StartNetwork() {
+  net::CloseEverySlot();
+  net::SetLastError(0);
+}
 void StartSession() {}
 void StartEngine3D() {
   if (Runtime().renderer) Runtime().renderer->AttachEngine3D(std::make_unique<gfx3d::Dirirari3D>());
@@ -105,6 +111,7 @@ void StopMusic() {
 }
 void StopWorkerThreads() {}
 void StopSession() {}
+void StopNetwork() { net::CloseEverySlot(); }
 
 void StopInput() {
   RuntimeState& rt = Runtime();
@@ -128,6 +135,9 @@ void StopWindowSystem() {
   if (!Runtime().displayLost) platform::StopVideo();
 }
 
-void StopFiles() { files::StopFiles(); }
+void StopFiles() {
+  files::StopFiles();
+  files::LoadedModules().ReleaseAll();  // after the files: nothing of the run calls into them any more
+}
 
 }  // namespace ravelin::lifetimes

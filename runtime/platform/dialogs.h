@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ravelin::platform {
 
@@ -13,5 +15,12 @@ bool DialogsSuppressed();
 enum class MessageKind { Information, Warning, Error };
 // A modal message box; returns at once when dialogs are suppressed.
 void ShowMessageBox(const std::string& caption, const std::string& text, MessageKind kind);
+
+// A file filter of the file dialog: a description and its patterns ("*.png;*.jpg").
+using FileFilter = std::pair<std::string, std::string>;
+// Asks the user for a file to open (open) or to save to, with zenity when it
+// is installed; false at once when dialogs are suppressed or zenity is
+// missing, and when the user cancels.
+bool AskForFile(bool open, const std::vector<FileFilter>& filters, std::string& chosen);
 
 }  // namespace ravelin::platform

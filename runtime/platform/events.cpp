@@ -23,6 +23,7 @@ Event Translate(const SDL_Event& e) {
     case SDL_KEYUP:
       out.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
       out.key = ClassicKeyNumber(e.key.keysym.scancode);
+      out.repeat = e.key.repeat != 0;
       break;
     case SDL_MOUSEMOTION:
       out.kind = EventKind::MouseMotion;

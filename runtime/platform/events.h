@@ -21,6 +21,7 @@ enum class EventKind {
 struct Event {
   EventKind kind = EventKind::Other;
   int key = 0;         // KeyDown/KeyUp: classic scan-code number, 0 when unmapped
+  bool repeat = false;  // KeyDown: sent again because the key is held
   int x = 0, y = 0;    // mouse position in client pixels
   int dx = 0, dy = 0;  // mouse motion, or wheel steps in dy
   int button = 0;      // 1 left, 2 middle, 3 right

@@ -80,6 +80,16 @@ int ClassicKeyNumber(SDL_Scancode scancode) {
   return 0;
 }
 
+int LayoutCharacter(int key) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
+  for (const KeyMapping& m : kKeyMap) {
+    if (m.key != key) continue;
+    const SDL_Keycode code = SDL_GetKeyFromScancode(m.scancode);
+    return code > 0 && code < 127 ? static_cast<int>(code) : 0;  // keys without a character carry the scancode mask
+  }
+  return 0;
+}
+
 void ReadKeyboard(std::uint8_t state[kKeyCount]) {
   std::memset(state, 0, kKeyCount);
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;

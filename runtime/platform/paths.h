@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ravelin::platform {
 
@@ -24,5 +25,14 @@ bool IsPrivateDirectory(const std::string& path);
 bool RemoveDirectoryTree(const std::string& path);
 // Appends bytes to a file, creating it; never follows a symbolic link.
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count);
+
+// ---- Folder listings (directory_listing.cpp) ----
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;  // a folder, or a symbolic link to one
+};
+// Every entry of a folder, "." and ".." included, in the system's order;
+// false (and no entries) when the folder cannot be read.
+bool ListDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
 
 }  // namespace ravelin::platform

@@ -1,5 +1,10 @@
-#include <spawn.h>   // Required for: posix_spawnp()
-#include <unistd.h>  // Required for: getpid()
+#include <fcntl.h>     // Required for: O_CLOEXEC
+#include <spawn.h>     // Required for: posix_spawnp(), file actions
+#include <sys/wait.h>  // Required for: waitpid()
+#include <unistd.h>    // Required for: getpid(), pipe(), read(), close()
+
+#include <cerrno>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -12,11 +17,27 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
   std::string word;
   bool inWord = false;
   bool quoted = false;
+  std::size_t backslashes = 0;
   for (char c : commandLine) {
-    if (c == '"') {
-      quoted = !quoted;
+    if (c == '\\') {
+      ++backslashes;
       inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
+      continue;
+    }
+    if (c == '"') {
+      word.append(backslashes / 2, '\\');
+      if (backslashes % 2 == 1) {
+        word += '"';
+      } else {
+        quoted = !quoted;
+      }
+      backslashes = 0;
+      inWord = true;
+      continue;
+    }
+    word.append(backslashes, '\\');
+    backslashes = 0;
+    if ((c == ' ' || c == '\t') && !quoted) {
       if (inWord) words.push_back(word);
       word.clear();
       inWord = false;
@@ -25,6 +46,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
       inWord = true;
     }
   }
+  word.append(backslashes, '\\');
   if (inWord) words.push_back(word);
   return words;
 }
@@ -34,20 +56,92 @@ std::string JoinCommandLine(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     if (i > 0) line += ' ';
     std::string arg = argv[i] != nullptr ? argv[i] : "";
-    bool needsQuotes = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-    line += needsQuotes ? "\"" + arg + "\"" : arg;
+    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) {
+      line += arg;  // backslashes not before a quote stand for themselves
+      continue;
+    }
+    line += '"';
+    std::size_t backslashes = 0;
+    for (char c : arg) {
+      if (c == '\\') {
+        ++backslashes;
+        continue;
+      }
+      // Backslashes before a quote are doubled, and the quote escaped.
+      line.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+      backslashes = 0;
+      line += c;
+    }
+    line.append(backslashes * 2, '\\');  // before the closing quote
+    line += '"';
   }
   return line;
 }
 
-bool StartProcess(const std::string& commandLine) {
-  std::vector<std::string> words = SplitCommandLine(commandLine);
-  if (words.empty()) return false;
+namespace {
+// Starts argv[0] (searched on PATH) with the given arguments; with
+// outputFd >= 0 the child's standard output goes there. Returns the child's
+// id, or -1 when it could not be started.
+pid_t Spawn(std::vector<std::string> words, int outputFd = -1) {
+  if (words.empty() || words[0].empty()) return -1;
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  pid_t child = 0;
-  return posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  pid_t child = -1;
+  // glibc reports a program that cannot be executed as the spawn's own error.
+  int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? child : -1;
+}
+
+// Waits for the child to end: its exit code, or 128 + the signal that ended it.
+int WaitForExit(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+bool StartProcess(const std::string& commandLine) { return Spawn(SplitCommandLine(commandLine)) > 0; }
+
+bool RunProcess(const std::string& commandLine, bool wait, int& exitCode) {
+  exitCode = 0;
+  pid_t child = Spawn(SplitCommandLine(commandLine));
+  if (child <= 0) return false;
+  if (wait) {
+    exitCode = WaitForExit(child);
+  } else {
+    // Nobody asks for this child's exit; a thread of its own collects it the
+    // moment it ends. Ignoring SIGCHLD instead would break every waiting run.
+    std::thread([child] { WaitForExit(child); }).detach();
+  }
+  return true;
+}
+
+bool RunProcessForOutput(const std::vector<std::string>& args, std::string& output) {
+  output.clear();
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid_t child = Spawn(args, fds[1]);
+  close(fds[1]);
+  if (child <= 0) {
+    close(fds[0]);
+    return false;
+  }
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fds[0]);
+  return WaitForExit(child) == 0;
 }
 
 int ProcessId() { return static_cast<int>(getpid()); }

@@ -9,11 +9,24 @@
 namespace ravelin::platform {
 
 // ---- Processes (process.cpp) ----
-// Splits a command line into arguments: blanks separate, double quotes group.
+// Splits a command line into arguments by the usual rules of such command
+// lines: blanks separate; double quotes group words and are removed; 2n
+// backslashes before a quote give n backslashes and the quote groups, 2n+1
+// give n backslashes and a literal quote; other backslashes stay as they are.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 // Starts a program from a command line without a shell and without waiting.
 bool StartProcess(const std::string& commandLine);
-// The process's own command line rebuilt from argv (program path first).
+// Starts a program from a command line (never through a shell). With wait,
+// blocks until it ends and gives its exit status (128 + the signal number when
+// a signal ended it); without, exitCode is 0 and the ended child is reaped in
+// the background, so none is left behind as a zombie. False when the program
+// could not be started (empty line, not found, not executable).
+bool RunProcess(const std::string& commandLine, bool wait, int& exitCode);
+// Runs a program from its arguments, waits for it and gives what it wrote to
+// standard output; false when it could not be started or did not end with 0.
+bool RunProcessForOutput(const std::vector<std::string>& args, std::string& output);
+// The process's own command line rebuilt from argv (program path first), so
+// that SplitCommandLine gives argv back.
 std::string JoinCommandLine(int argc, char** argv);
 int ProcessId();
 

@@ -1,0 +1,17 @@
+// Saving the window's picture or a sprite's texture to a BMP or PNG file.
+#pragma once
+
+#include <string_view>
+
+namespace ravelin {
+
+class Renderer2D;
+
+// The whole window as drawn so far (its back buffer). False when the file
+// cannot be written.
+bool SaveWindow(Renderer2D& renderer, std::string_view name);
+// The sprite's picture from its texture. False for an empty slot or when the
+// file cannot be written.
+bool SaveSprite(Renderer2D& renderer, int slot, std::string_view name);
+
+}  // namespace ravelin
