@@ -84,6 +84,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   rt.windowTitle = appName;
 
   lifetimes::StartRandom(static_cast<long long>(TIMER_MS()));
+  lifetimes::StartNetwork();
   lifetimes::StartSession();
   lifetimes::StartEngine3D();
   lifetimes::StartInput();
@@ -140,6 +141,7 @@ void APP_SHUTDOWN() {
   lifetimes::StopMusic();
   lifetimes::StopWorkerThreads();
   lifetimes::StopSession();
+  lifetimes::StopNetwork();
   platform::ChangeDirectory(platform::ExecutableDirectory());
   lifetimes::StopInput();
   lifetimes::StopSound();

@@ -618,6 +618,37 @@ RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);       
 void LOG_APPEND(const RtString& path, const RtString& text);
 
 // ===========================================================================
+// Network: sockets and HTTP fetch
+// ===========================================================================
+// IPv4 only. Sockets live in slots 0 … 1023 and are non-blocking once set up,
+// so a program polls them from its frame loop. An IP integer holds the first
+// dotted octet in its most significant byte (192.168.1.5 is 0xC0A80105); ports
+// are cut to 16 bits. Opening needs NET_INIT first. NET_ERROR_TEXT explains
+// the last failure: "<errno> <system text>", "8 no free socket slot" for a full table.
+
+RtInt NET_INIT();      // starts the layer, or counts one more user; 1 when ready
+void NET_SHUTDOWN();   // counts one user less; the last one closes every socket
+RtInt NET_TCP_LISTEN(RtInt port);                      // listening slot on every address, or -1
+RtInt NET_TCP_CONNECT(const RtString& host, RtInt port);  // connected slot (waits for the connection), or -1; host "" is this machine
+RtInt NET_TCP_ACCEPT(RtInt slot, RtInt& peerIp);       // slot of a waiting connection and its peer's IP integer; -1 when none waits
+RtInt NET_TCP_ACCEPT(RtInt slot, RtNumber& peerIp);    // as above, the IP integer as a number 0 … 4,294,967,295
+RtInt NET_SEND(RtInt slot, const RtString& text);      // sends the whole text on a stream slot: its length, 0 for "", -1 on error
+RtInt NET_UDP_OPEN(RtInt port);                        // datagram slot that may broadcast, bound unless port 0; or -1
+RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtInt ip, RtInt port);     // one datagram: its length, 0 for "", -1 on error
+RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtNumber ip, RtInt port);  // as above, the IP integer as a number
+RtInt NET_RECV(RtInt slot, RtString& text, RtInt maximum);  // bytes received (text ends at a zero byte); 0 closed, -2 nothing waiting, -1 error
+RtInt NET_CLOSE(RtInt slot);           // frees the slot; 1 when its socket closed cleanly, else 0
+RtString NET_IP_TO_TEXT(RtInt ip);     // dotted text of an IP integer
+RtString NET_IP_TO_TEXT(RtNumber ip);  // as above, the IP integer as a number
+RtString NET_LOCAL_IPS();              // this machine's non-loopback addresses joined by "|"; "" when none
+RtString NET_ERROR_TEXT();             // the last network error as "<code> <text>"
+
+// One HTTP/1.0 GET each, waiting until the server closes the connection (or
+// sends nothing for 30 seconds). Port 0 is 80; host "" is this machine.
+RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port, const RtString& target);  // body into a new file ("" drops it; "mem://" refused); 1 when complete
+RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, RtInt maximum);  // body as text, pieces kept while they fit the maximum
+
+// ===========================================================================
 // Network: multiplayer sessions
 // ===========================================================================
 // One machine hosts (default port 27910) and relays; others join. Every

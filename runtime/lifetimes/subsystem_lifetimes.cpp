@@ -6,6 +6,7 @@
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "input/input_state.h"
+#include "net/socket_table.h"
 #include "platform/audio.h"
 #include "platform/end_requests.h"
 #include "platform/paths.h"
@@ -38,6 +39,10 @@ void StartDrawing2D() {
 }
 
 void StartRandom(long long seed) { RANDOM_SEED(static_cast<RtInt>(seed)); }
+void StartNetwork() {
+  net::CloseEverySlot();
+  net::SetLastError(0);
+}
 void StartSession() {}
 void StartEngine3D() {}
 void StartInput() {
@@ -96,6 +101,7 @@ void StopMusic() {
 }
 void StopWorkerThreads() {}
 void StopSession() {}
+void StopNetwork() { net::CloseEverySlot(); }
 
 void StopInput() {
   RuntimeState& rt = Runtime();

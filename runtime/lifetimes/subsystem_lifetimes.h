@@ -11,6 +11,7 @@ namespace ravelin::lifetimes {
 bool StartWindowSystem();  // platform video, ending signals and the display watch
 void StartDrawing2D();  // the Renderer's 2D layer, which it keeps until it goes
 void StartRandom(long long seed);
+void StartNetwork();  // a fresh socket table: nothing open, no NET_INIT counted, no error
 void StartSession();
 void StartEngine3D();
 void StartInput();    // the input object, before the window placement
@@ -30,6 +31,7 @@ void PrepareNextFrame();   // per-frame drawing state: blending, colour, backgro
 void StopMusic();
 void StopWorkerThreads();
 void StopSession();
+void StopNetwork();  // closes every socket the program left open
 void StopInput();
 void StopSound();
 void StopResolvers();

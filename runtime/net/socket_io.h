@@ -1,0 +1,37 @@
+// The socket layer's operations on slots, shared by the NET_ commands, the
+// session layer and the HTTP fetch. Each records the errno of the system call
+// that decided its result in the layer's last error (0 on success).
+#pragma once
+
+#include <cstdint>
+
+#include "net/net_address.h"
+
+namespace ravelin::net {
+
+inline constexpr long kNothingWaiting = -2;  // ReceiveBytes: no bytes yet on a non-blocking slot
+
+int OpenListener(std::uint16_t port);  // TCP on every address, backlog 10: slot or -1
+// A TCP connection, waiting until it is made or has failed: slot or -1.
+int OpenStreamConnection(const NetAddress& to);
+// A connection waiting on a listening slot, in a new slot; peerIp gets its
+// address. -1 when none waits, when the slot is a datagram slot (error 0) or the table is full.
+int AcceptConnection(int listenSlot, std::uint32_t& peerIp);
+int OpenDatagram(std::uint16_t port);  // UDP with broadcast, bound unless port 0: slot or -1
+
+// Sends all count bytes; a datagram slot needs a destination (stream slots
+// ignore it). Waits for room in the socket's buffer rather than spinning.
+// The count sent, 0 for count <= 0, or -1.
+long SendBytes(int slot, const char* bytes, long count, const NetAddress* to = nullptr);
+// One receive of at most count bytes: the count received, 0 when the peer
+// closed or reset the connection, kNothingWaiting, or -1.
+long ReceiveBytes(int slot, char* buffer, long count);
+// Blocking or non-blocking mode: 0, or the errno of the failed call (EBADF for a bad slot).
+int SetSlotBlocking(int slot, bool blocking);
+// Waits for bytes (or the peer's close): 1 ready, 0 after timeoutMs, -1 on failure or a bad slot.
+int WaitSlotReadable(int slot, int timeoutMs);
+// Frees the slot and closes its socket: true when the close succeeded; false
+// also for a number outside 0 … 1023 or a free slot (last error untouched).
+bool CloseSlot(int slot);
+
+}  // namespace ravelin::net
