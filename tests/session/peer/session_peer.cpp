@@ -4,7 +4,8 @@
 //
 //   host PORT | join HOST PORT | end | allow FLAG | active
 //   create NAME | remove ID | count | id INDEX | name ID | left
-//   send FROM TO TEXT | sendlen FROM TO BYTES | recv ID | last | quit
+//   send FROM TO TEXT | sendlen FROM TO BYTES | recv ID | recvall ID | last | quit
+// recvall prints every waiting text for the player as SENDER:TEXT, tab-separated.
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -73,6 +74,14 @@ std::string Run(const std::string& line) {
     const RtString text = NET_MESSAGE_RECEIVE(a);
     if (text.empty()) return "-";
     return std::to_string(netLastSenderId()) + " " + text.data();
+  }
+  if (command == "recvall") {
+    in >> a;
+    std::string all;
+    for (RtString text = NET_MESSAGE_RECEIVE(a); !text.empty(); text = NET_MESSAGE_RECEIVE(a)) {
+      all += std::to_string(netLastSenderId()) + ":" + text.data() + "\t";
+    }
+    return all;
   }
   if (command == "last") return std::to_string(netLastSenderId());
   return "?";
