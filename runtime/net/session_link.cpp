@@ -1,7 +1,6 @@
 #include "net/session_link.h"
 
 #include <cerrno>
-#include <vector>
 
 #include "net/socket_io.h"
 #include "net/socket_table.h"
@@ -56,14 +55,20 @@ long Receive(int slot, char* buffer, std::size_t count) {
   return n == kNothingWaiting ? kWouldBlock : n;
 }
 
-void WaitForInput(const int* slots, std::size_t count, int timeoutMs) {
+namespace {
+std::vector<platform::SocketHandle> Handles(const std::vector<int>& slots) {
   std::vector<platform::SocketHandle> handles;
-  handles.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  handles.reserve(slots.size());
+  for (int slot : slots) {
     SlotView view;
-    if (LookUpSlot(slots[i], view)) handles.push_back(view.handle);
+    if (LookUpSlot(slot, view)) handles.push_back(view.handle);
   }
-  platform::WaitAnyReadable(handles.data(), handles.size(), timeoutMs);
+  return handles;
+}
+}  // namespace
+
+void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs) {
+  platform::WaitAnyReady(Handles(readable), Handles(writable), timeoutMs);
 }
 
 }  // namespace ravelin::net::link

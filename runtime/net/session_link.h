@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ravelin::net::link {
 
@@ -25,7 +26,8 @@ long SendSome(int slot, const char* bytes, std::size_t count);
 bool SendAll(int slot, const std::string& bytes, int stallMs);
 // Bytes received, 0 when the peer closed, kWouldBlock when nothing waits, -1 on failure.
 long Receive(int slot, char* buffer, std::size_t count);
-// Waits up to timeoutMs for any of the slots to have bytes (or a close) waiting.
-void WaitForInput(const int* slots, std::size_t count, int timeoutMs);
+// Waits up to timeoutMs for any of the `readable` slots to have bytes (or a
+// close) waiting, or any of the `writable` ones to take bytes again.
+void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs);
 
 }  // namespace ravelin::net::link

@@ -1,5 +1,6 @@
 #include "net/session_message.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ravelin::net {
@@ -37,7 +38,7 @@ std::optional<SessionMessage> MakeMessage(std::uint8_t type, std::uint16_t to, s
   message.length = static_cast<std::uint16_t>(payload.size());
   message.to = to;
   message.from = from;
-  std::memcpy(message.payload.data(), payload.data(), payload.size());
+  std::copy(payload.begin(), payload.end(), message.payload.begin());  // an empty view may have no data at all
   message.payload[payload.size()] = 0;
   return message;
 }

@@ -32,6 +32,7 @@ constexpr int kSendStallMs = 5000;
 constexpr double kCostPerSecond = 512 * 1024;
 constexpr double kCostBurst = 64 * 1024;
 constexpr double kCostPerMessage = 64;
+constexpr int kThrottledWaitMs = 5;
 
 struct HostConnection {
   int slot = -1;
@@ -115,11 +116,9 @@ class SessionWorker {
     std::vector<std::pair<int, SessionMessage>> received;
     busy |= ReadConnections(received);
     std::vector<Outgoing> out;
-    const bool anyClosing = std::any_of(connections_.begin(), connections_.end(),
-                                        [](const HostConnection& c) { return c.closing; });
-    if (!received.empty() || anyClosing) {
+    if (!received.empty()) {
+      // A closing connection's last messages count: its players leave only afterwards.
       RtMutexHold hold(session_.lock);
-      // A connection's last messages count before its players leave.
       for (const auto& [slot, message] : received) HostHandleMessage(session_, message, slot, out);
     }
     for (const Outgoing& item : out) Queue(item);
@@ -129,12 +128,11 @@ class SessionWorker {
   }
 
   bool AcceptConnections() {
-    bool accepting;
     {
       RtMutexHold hold(session_.lock);
-      accepting = session_.accepting;
+      accepting_ = session_.accepting;
     }
-    if (!accepting) return false;  // newcomers wait in the listen queue
+    if (!accepting_) return false;  // newcomers wait in the listen queue
     bool any = false;
     for (std::size_t i = 0; i < kAcceptsPerPass; ++i) {
       const int slot = link::Accept(listenSlot_);
@@ -193,15 +191,11 @@ class SessionWorker {
 
   bool FlushOutboxes() {
     bool any = false;
-    pendingOutput_ = false;
     for (HostConnection& connection : connections_) {
       while (!connection.closing && connection.outboxSent < connection.outbox.size()) {
         const long n = link::SendSome(connection.slot, connection.outbox.data() + connection.outboxSent,
                                       connection.outbox.size() - connection.outboxSent);
-        if (n == link::kWouldBlock) {
-          pendingOutput_ = true;
-          break;
-        }
+        if (n == link::kWouldBlock) break;
         if (n < 0) {
           connection.closing = true;
           break;
@@ -236,12 +230,22 @@ class SessionWorker {
     }
   }
 
+  // Sleeps until something arrives, a peer with output waiting for it can take
+  // more, or the idle time is up (new local players are noticed then).
   void Idle() {
-    std::vector<int> slots{clientSlot_};
-    if (listenSlot_ >= 0) slots.push_back(listenSlot_);
-    for (const HostConnection& connection : connections_) slots.push_back(connection.slot);
-    // Output a peer has not taken yet is tried again soon rather than after a full idle wait.
-    link::WaitForInput(slots.data(), slots.size(), pendingOutput_ ? 1 : kIdleWaitMs);
+    std::vector<int> readable{clientSlot_}, writable;
+    if (listenSlot_ >= 0 && accepting_) readable.push_back(listenSlot_);
+    int timeoutMs = kIdleWaitMs;
+    for (const HostConnection& connection : connections_) {
+      // A peer that used up its share waits for the refill, not for its bytes.
+      if (connection.credit > 0) {
+        readable.push_back(connection.slot);
+      } else {
+        timeoutMs = kThrottledWaitMs;
+      }
+      if (connection.outboxSent < connection.outbox.size()) writable.push_back(connection.slot);
+    }
+    link::WaitForTraffic(readable, writable, timeoutMs);
   }
 
   void End() {
@@ -275,7 +279,7 @@ class SessionWorker {
   int clientSlot_ = -1;
   MessageStream clientStream_;
   std::vector<HostConnection> connections_;
-  bool pendingOutput_ = false;
+  bool accepting_ = true;  // as last read under the lock
 };
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <poll.h>
 
-#include <vector>
-
 namespace ravelin::platform {
 
-int WaitAnyReadable(const SocketHandle* sockets, std::size_t count, int timeoutMs) {
-  std::vector<pollfd> waits(count);
-  for (std::size_t i = 0; i < count; ++i) waits[i] = pollfd{sockets[i], POLLIN, 0};
+int WaitAnyReady(const std::vector<SocketHandle>& readable, const std::vector<SocketHandle>& writable, int timeoutMs) {
+  std::vector<pollfd> waits;
+  waits.reserve(readable.size() + writable.size());
+  for (SocketHandle socket : readable) waits.push_back(pollfd{socket, POLLIN, 0});
+  for (SocketHandle socket : writable) waits.push_back(pollfd{socket, POLLOUT, 0});
   const int ready = poll(waits.data(), waits.size(), timeoutMs);
   return ready < 0 ? -1 : (ready > 0 ? 1 : 0);
 }

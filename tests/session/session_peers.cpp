@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "support/child_process.h"
 
 namespace ravelin::testing {
@@ -56,12 +58,15 @@ PeerProcess::~PeerProcess() {
   int status = 0;
   for (int i = 0; i < 500; ++i) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      // A sanitizer that found something in the program makes it exit non-zero.
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "session_peer ended with status " << status;
       pid_ = -1;
       break;
     }
     usleep(20000);
   }
   if (pid_ > 0) {
+    ADD_FAILURE() << "session_peer did not end after quit";
     kill(pid_, SIGKILL);
     waitpid(pid_, &status, 0);
   }

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "session_peers.h"
 #include "support/child_process.h"
@@ -122,6 +126,61 @@ TEST_F(ThreeMachines, RemovedPlayerLeavesAndOversizedTextsAndNamesAreRefused) {
   const int longest = a_.AskInt("create " + std::string(127, 'n'));
   ASSERT_GT(longest, 0);
   EXPECT_EQ(host_.Ask("name " + std::to_string(longest)), std::string(127, 'n'));
+}
+
+// Four machines talking at once for a few seconds: direct texts and
+// broadcasts all arrive, each sender's in order. Under ThreadSanitizer this
+// is the run that would show a race between the commands and the thread.
+TEST(SessionTraffic, FourMachinesChatForAFewSecondsAndLoseNothing) {
+  const int port = FreePort();
+  PeerProcess machines[4];
+  int players[4];
+  ASSERT_EQ(machines[0].Ask("host " + std::to_string(port)), "1");
+  for (int i = 1; i < 4; ++i) ASSERT_EQ(machines[i].Ask(Join(port)), "1");
+  for (int i = 0; i < 4; ++i) ASSERT_GT(players[i] = machines[i].AskInt("create p" + std::to_string(i)), 0);
+
+  std::map<int, std::vector<std::string>> received[4];  // per machine, per sender
+  auto collect = [&](int i) {
+    std::istringstream all(machines[i].Ask("recvall " + std::to_string(players[i])));
+    std::string item;
+    while (std::getline(all, item, '\t')) {
+      received[i][std::atoi(item.c_str())].push_back(item.substr(item.find(':') + 1));
+    }
+  };
+  int rounds = 0;
+  for (const auto end = steady_clock::now() + std::chrono::seconds(3); steady_clock::now() < end; ++rounds) {
+    for (int i = 0; i < 4; ++i) {
+      const int to = rounds % 2 == 0 ? 0 : players[(i + 1) % 4];
+      ASSERT_EQ(machines[i].Ask("send " + std::to_string(players[i]) + " " + std::to_string(to) + " " +
+                                std::to_string(rounds)), "1");
+      collect(i);
+    }
+  }
+  // Machine i hears every even round from each other machine, and odd rounds from machine i - 1.
+  auto complete = [&] {
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        if (i == j) continue;
+        const std::size_t expected = (rounds + 1) / 2 + ((j + 1) % 4 == i ? rounds / 2 : 0);
+        if (received[i][players[j]].size() < expected) return false;
+      }
+    }
+    return true;
+  };
+  WaitUntil([&] {
+    for (int i = 0; i < 4; ++i) collect(i);
+    return complete();
+  }, std::chrono::seconds(10));
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      if (i == j) continue;
+      std::vector<std::string> expected;
+      for (int r = 0; r < rounds; ++r) {
+        if (r % 2 == 0 || (j + 1) % 4 == i) expected.push_back(std::to_string(r));
+      }
+      EXPECT_EQ(received[i][players[j]], expected) << "machine " << i << " from machine " << j;
+    }
+  }
 }
 
 TEST(SessionEdges, WithJoiningOffANewPlayerGetsNoIdAfterAboutFiveSeconds) {

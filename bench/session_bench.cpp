@@ -1,0 +1,262 @@
+// Session relay under load: a host process (the runtime's NET_SESSION_HOST)
+// and 32 or 127 joined clients, each sending 30 texts a second, half to a
+// random player and half to everyone. The clients speak the wire format
+// themselves from one polling thread here, so one process can stand in for
+// many machines and the host's relay is what is measured. Latency is from a
+// client's send to another client's receipt of the relayed copy.
+//
+//   session_bench [seconds per load, default 20]
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_util.h"
+#include "net/message_stream.h"
+#include "net/session_message.h"
+#include "ravelin.h"
+
+using namespace ravelin::net;
+
+namespace {
+
+constexpr double kTextsPerSecond = 30;
+constexpr double kDrainSeconds = 3;
+
+struct Client {
+  int fd = -1;
+  std::uint16_t id = 0;
+  MessageStream stream;
+  std::string out;
+  std::size_t outSent = 0;
+  double nextSend = 0;
+};
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+int Connect(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  return fd;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Registers a player over a fresh connection and waits for its id.
+bool Register(Client& client, int port, int index) {
+  client.fd = Connect(port);
+  if (client.fd < 0) return false;
+  const auto payload = EncodeRegistration({-1, kIdWaiting, 0, "bench" + std::to_string(index)});
+  if (!WriteAll(client.fd, EncodeMessage(*MakeMessage(kRegister, kToHost, kToHost, *payload)))) return false;
+  std::vector<SessionMessage> got;
+  while (got.empty()) {
+    pollfd wait{client.fd, POLLIN, 0};
+    if (poll(&wait, 1, 10000) <= 0) return false;
+    char buffer[256];
+    const ssize_t n = recv(client.fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    client.stream.Feed(buffer, static_cast<std::size_t>(n), got);
+  }
+  client.id = got[0].to;
+  fcntl(client.fd, F_SETFL, fcntl(client.fd, F_GETFL) | O_NONBLOCK);
+  return got[0].type == kIdAssigned;
+}
+
+// The host in its own process; reports its processor seconds between start and end.
+struct HostProcess {
+  pid_t pid = -1;
+  int command = -1;  // 's' starts the measured window, 'e' ends it
+  int answer = -1;
+
+  bool Start(int port) {
+    int toHost[2], fromHost[2];
+    if (pipe(toHost) != 0 || pipe(fromHost) != 0) return false;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid == 0) {
+      close(toHost[1]);
+      close(fromHost[0]);
+      const char ready = NET_SESSION_HOST(port) ? 'r' : 'x';
+      (void)!write(fromHost[1], &ready, 1);
+      double started = 0;
+      char c = 0;
+      while (read(toHost[0], &c, 1) == 1) {
+        if (c == 's') started = bench::CpuSeconds();
+        if (c == 'e') {
+          const double used = bench::CpuSeconds() - started;
+          (void)!write(fromHost[1], &used, sizeof used);
+          break;
+        }
+      }
+      NET_SESSION_END();
+      _exit(0);
+    }
+    close(toHost[0]);
+    close(fromHost[1]);
+    command = toHost[1];
+    answer = fromHost[0];
+    char ready = 0;
+    return read(answer, &ready, 1) == 1 && ready == 'r';
+  }
+  void BeginWindow() { (void)!write(command, "s", 1); }
+  double EndWindow() {
+    (void)!write(command, "e", 1);
+    double used = 0;
+    (void)!read(answer, &used, sizeof used);
+    close(command);
+    close(answer);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return used;
+  }
+};
+
+struct LoadResult {
+  long sent = 0, expected = 0, delivered = 0;
+  double medianMs = 0, p99Ms = 0, hostCpuShare = 0;
+  bool ok = false;
+};
+
+LoadResult RunLoad(int clientCount, double seconds) {
+  LoadResult result;
+  const int port = FreePort();
+  HostProcess host;
+  if (!host.Start(port)) return result;
+  std::vector<Client> clients(static_cast<std::size_t>(clientCount));
+  for (int i = 0; i < clientCount; ++i) {
+    if (!Register(clients[static_cast<std::size_t>(i)], port, i)) {
+      std::fprintf(stderr, "client %d could not register\n", i);
+      host.EndWindow();
+      return result;
+    }
+  }
+  std::mt19937 random(12345);
+  std::vector<double> latencies;
+  const double start = bench::NowSeconds();
+  // Spread the clients' first sends over one interval so they do not all fire together.
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    clients[i].nextSend = start + static_cast<double>(i) / static_cast<double>(clients.size()) / kTextsPerSecond;
+  }
+  host.BeginWindow();
+  const double stopSending = start + seconds;
+  const double stopAll = stopSending + kDrainSeconds;
+  std::vector<pollfd> waits(clients.size());
+  std::vector<SessionMessage> got;
+  char buffer[65536];
+  for (double now = start; now < stopAll; now = bench::NowSeconds()) {
+    double nextEvent = stopAll;
+    for (Client& client : clients) {
+      if (now < stopSending && now >= client.nextSend) {
+        const bool everyone = random() % 2 == 0;
+        std::uint16_t to = kToEveryone;
+        if (!everyone) {
+          do {
+            to = clients[random() % clients.size()].id;
+          } while (to == client.id);
+        }
+        const std::string text = std::to_string(bench::NowSeconds());
+        client.out += EncodeMessage(*MakeMessage(kText, to, client.id, text));
+        ++result.sent;
+        result.expected += everyone ? clientCount - 1 : 1;
+        client.nextSend += 1.0 / kTextsPerSecond;
+      }
+      if (now < stopSending) nextEvent = std::min(nextEvent, client.nextSend);
+      while (client.outSent < client.out.size()) {
+        const ssize_t n = send(client.fd, client.out.data() + client.outSent, client.out.size() - client.outSent,
+                               MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n <= 0) break;
+        client.outSent += static_cast<std::size_t>(n);
+      }
+      if (client.outSent == client.out.size()) {
+        client.out.clear();
+        client.outSent = 0;
+      }
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      waits[i] = pollfd{clients[i].fd, static_cast<short>(POLLIN | (clients[i].out.empty() ? 0 : POLLOUT)), 0};
+    }
+    const int waitMs = std::max(0, static_cast<int>((nextEvent - bench::NowSeconds()) * 1000));
+    if (poll(waits.data(), waits.size(), std::min(waitMs, 50)) <= 0) continue;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      if (!(waits[i].revents & POLLIN)) continue;
+      for (;;) {
+        const ssize_t n = recv(clients[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n <= 0) break;
+        got.clear();
+        clients[i].stream.Feed(buffer, static_cast<std::size_t>(n), got);
+        const double received = bench::NowSeconds();
+        for (const SessionMessage& message : got) {
+          if (message.type != kText) continue;
+          ++result.delivered;
+          latencies.push_back((received - std::atof(message.payload.data())) * 1000.0);
+        }
+      }
+    }
+  }
+  const double hostCpu = host.EndWindow();
+  for (Client& client : clients) close(client.fd);
+  result.medianMs = bench::Percentile(latencies, 0.5);
+  result.p99Ms = bench::Percentile(latencies, 0.99);
+  result.hostCpuShare = hostCpu / (seconds + kDrainSeconds);
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
+  bench::Table table(bench::Format("Session relay: %.0f s per load, 30 texts/s per client, half to one random player, "
+                                   "half to everyone",
+                                   seconds),
+                     {"clients", "sent", "deliveries due", "delivered", "lost", "latency median", "latency p99",
+                      "host CPU"});
+  for (int clients : {32, 127}) {
+    const LoadResult r = RunLoad(clients, seconds);
+    if (!r.ok) {
+      table.Row({std::to_string(clients), "failed"});
+      continue;
+    }
+    table.Row({std::to_string(clients), std::to_string(r.sent), std::to_string(r.expected),
+               std::to_string(r.delivered), std::to_string(r.expected - r.delivered),
+               bench::Format("%.2f ms", r.medianMs), bench::Format("%.2f ms", r.p99Ms),
+               bench::Format("%.0f %% of a core", r.hostCpuShare * 100)});
+  }
+  table.Print();
+  std::printf("\nHost CPU: the host process's processor time over the sending time and %.0f s of draining.\n",
+              kDrainSeconds);
+  return 0;
+}
