@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -145,7 +146,8 @@ struct HostProcess {
 };
 
 struct LoadResult {
-  long sent = 0, expected = 0, delivered = 0;
+  long sent = 0, expected = 0, delivered = 0, closedByHost = 0;
+  double clientCpuShare = 0;
   double medianMs = 0, p99Ms = 0, hostCpuShare = 0;
   bool ok = false;
 };
@@ -171,6 +173,7 @@ LoadResult RunLoad(int clientCount, double seconds) {
     clients[i].nextSend = start + static_cast<double>(i) / static_cast<double>(clients.size()) / kTextsPerSecond;
   }
   host.BeginWindow();
+  const double cpuStart = bench::CpuSeconds();
   const double stopSending = start + seconds;
   const double stopAll = stopSending + kDrainSeconds;
   std::vector<pollfd> waits(clients.size());
@@ -214,6 +217,11 @@ LoadResult RunLoad(int clientCount, double seconds) {
       if (!(waits[i].revents & POLLIN)) continue;
       for (;;) {
         const ssize_t n = recv(clients[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+          ++result.closedByHost;
+          close(clients[i].fd);
+          clients[i].fd = -1;  // poll skips it from now on
+        }
         if (n <= 0) break;
         got.clear();
         clients[i].stream.Feed(buffer, static_cast<std::size_t>(n), got);
@@ -226,8 +234,11 @@ LoadResult RunLoad(int clientCount, double seconds) {
       }
     }
   }
+  result.clientCpuShare = (bench::CpuSeconds() - cpuStart) / (seconds + kDrainSeconds);
   const double hostCpu = host.EndWindow();
-  for (Client& client : clients) close(client.fd);
+  for (Client& client : clients) {
+    if (client.fd >= 0) close(client.fd);
+  }
   result.medianMs = bench::Percentile(latencies, 0.5);
   result.p99Ms = bench::Percentile(latencies, 0.99);
   result.hostCpuShare = hostCpu / (seconds + kDrainSeconds);
@@ -243,7 +254,7 @@ int main(int argc, char** argv) {
                                    "half to everyone",
                                    seconds),
                      {"clients", "sent", "deliveries due", "delivered", "lost", "latency median", "latency p99",
-                      "host CPU"});
+                      "host CPU", "clients' CPU", "dropped by host"});
   for (int clients : {32, 127}) {
     const LoadResult r = RunLoad(clients, seconds);
     if (!r.ok) {
@@ -253,7 +264,8 @@ int main(int argc, char** argv) {
     table.Row({std::to_string(clients), std::to_string(r.sent), std::to_string(r.expected),
                std::to_string(r.delivered), std::to_string(r.expected - r.delivered),
                bench::Format("%.2f ms", r.medianMs), bench::Format("%.2f ms", r.p99Ms),
-               bench::Format("%.0f %% of a core", r.hostCpuShare * 100)});
+               bench::Format("%.0f %% of a core", r.hostCpuShare * 100),
+               bench::Format("%.0f %% of a core", r.clientCpuShare * 100), std::to_string(r.closedByHost)});
   }
   table.Print();
   std::printf("\nHost CPU: the host process's processor time over the sending time and %.0f s of draining.\n",

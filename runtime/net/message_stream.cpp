@@ -31,15 +31,15 @@ void MessageStream::Feed(const char* bytes, std::size_t count, std::vector<Sessi
       current_.length = header.length;
       current_.to = header.to;
       current_.from = header.from;
+      current_.payload.resize(header.length);
       payloadFill_ = 0;
       inPayload_ = true;
     }
     const std::size_t take = std::min<std::size_t>(current_.length - payloadFill_, count - at);
-    std::memcpy(current_.payload.data() + payloadFill_, bytes + at, take);
+    current_.payload.replace(payloadFill_, take, bytes + at, take);
     payloadFill_ += take;
     at += take;
     if (payloadFill_ == current_.length) {
-      current_.payload[current_.length] = 0;
       out.push_back(current_);
       inPayload_ = false;
     }

@@ -4,6 +4,7 @@
 
 #include "net/socket_io.h"
 #include "net/socket_table.h"
+#include "platform/socket_delay.h"
 #include "platform/socket_wait.h"
 #include "platform/sockets.h"
 
@@ -14,14 +15,24 @@ void Stop() { StopLayer(); }
 
 int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port)); }
 
+namespace {
+// A relayed text is a few dozen bytes: waiting to coalesce it with the next
+// (and for the peer's delayed acknowledgement) would add tens of milliseconds.
+int SendPromptly(int slot) {
+  SlotView view;
+  if (LookUpSlot(slot, view)) platform::SetNoDelay(view.handle);
+  return slot;
+}
+}  // namespace
+
 int Connect(const std::string& host, int port) {
   const NetAddress address = ResolveHostAddress(host, static_cast<std::uint16_t>(port));
-  return address.none() ? -1 : OpenStreamConnection(address);
+  return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
 }
 
 int Accept(int listenSlot) {
   std::uint32_t peer = 0;
-  return AcceptConnection(listenSlot, peer);
+  return SendPromptly(AcceptConnection(listenSlot, peer));
 }
 
 void Close(int slot) { CloseSlot(slot); }

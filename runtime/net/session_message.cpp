@@ -1,6 +1,5 @@
 #include "net/session_message.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace ravelin::net {
@@ -38,8 +37,7 @@ std::optional<SessionMessage> MakeMessage(std::uint8_t type, std::uint16_t to, s
   message.length = static_cast<std::uint16_t>(payload.size());
   message.to = to;
   message.from = from;
-  std::copy(payload.begin(), payload.end(), message.payload.begin());  // an empty view may have no data at all
-  message.payload[payload.size()] = 0;
+  message.payload.assign(payload.begin(), payload.end());
   return message;
 }
 
@@ -55,7 +53,7 @@ std::string EncodeMessage(const SessionMessage& message) {
   PutWord(out, message.length);
   PutWord(out, message.to);
   PutWord(out, message.from);
-  out.append(message.payload.data(), message.length);
+  out.append(message.payload);
   return out;
 }
 

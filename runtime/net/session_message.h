@@ -45,9 +45,12 @@ struct SessionMessage {
   std::uint16_t length = 0;  // payload bytes, at most kMaxPayloadBytes
   std::uint16_t to = 0;
   std::uint16_t from = 0;
-  std::array<char, kMaxPayloadBytes + 1> payload{};  // a zero byte follows the payload
+  // Exactly `length` bytes; a zero byte follows them, so a text payload reads
+  // as a zero-terminated string. Only as big as the payload: the host copies
+  // a broadcast once per receiver.
+  std::string payload;
 
-  std::string_view text() const { return {payload.data(), length}; }
+  std::string_view text() const { return payload; }
   std::uint16_t Word() const;  // the 16-bit little-endian payload value; 0 when shorter
 };
 

@@ -11,6 +11,7 @@
 #include "net/host_registry.h"
 #include "net/message_stream.h"
 #include "net/session_link.h"
+#include "net/socket_table.h"
 
 namespace ravelin::net {
 
@@ -121,6 +122,7 @@ class SessionWorker {
       RtMutexHold hold(session_.lock);
       for (const auto& [slot, message] : received) HostHandleMessage(session_, message, slot, out);
     }
+    IndexConnections();
     for (const Outgoing& item : out) Queue(item);
     busy |= FlushOutboxes();
     DropClosedConnections();
@@ -175,16 +177,20 @@ class SessionWorker {
     return any;
   }
 
-  HostConnection* FindConnection(int slot) {
-    for (HostConnection& connection : connections_) {
-      if (connection.slot == slot) return &connection;
+  // A broadcast to 127 players queues 127 messages: the connection of a slot is found by index.
+  void IndexConnections() {
+    connectionOfSlot_.assign(kSlotCount, -1);
+    for (std::size_t i = 0; i < connections_.size(); ++i) {
+      connectionOfSlot_[static_cast<std::size_t>(connections_[i].slot)] = static_cast<int>(i);
     }
-    return nullptr;
   }
 
   void Queue(const Outgoing& item) {
-    HostConnection* connection = FindConnection(item.slot);
-    if (!connection || connection->closing) return;
+    if (item.slot < 0 || item.slot >= kSlotCount) return;
+    const int index = connectionOfSlot_[static_cast<std::size_t>(item.slot)];
+    if (index < 0) return;
+    HostConnection* connection = &connections_[static_cast<std::size_t>(index)];
+    if (connection->closing) return;
     connection->outbox += EncodeMessage(item.message);
     if (connection->outbox.size() - connection->outboxSent > kMaxOutbox) connection->closing = true;
   }
@@ -279,6 +285,7 @@ class SessionWorker {
   int clientSlot_ = -1;
   MessageStream clientStream_;
   std::vector<HostConnection> connections_;
+  std::vector<int> connectionOfSlot_;
   bool accepting_ = true;  // as last read under the lock
 };
 
