@@ -25,7 +25,8 @@ std::string TextOf(const RtString& text) { return std::string(text.data(), text.
 std::uint16_t PortOf(RtInt port) { return static_cast<std::uint16_t>(port); }
 }  // namespace
 
-RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port, const RtString& target) {
+RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port,
+                    const RtString& target) {
   const std::string_view name = ravelin::files::TextOf(target);
   if (name.empty()) {
     // No target: the body is fetched and dropped.

@@ -16,7 +16,8 @@ constexpr std::uint16_t kHttpPort = 80;
 std::atomic<int> receiveTimeoutMs{kDefaultHttpReceiveTimeoutMs};
 
 std::string RequestText(const std::string& host, const std::string& path) {
-  return "GET " + path + " HTTP/1.0\r\nHost:" + host + "\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n";
+  return "GET " + path + " HTTP/1.0\r\nHost:" + host +
+         "\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n";
 }
 
 // Reads the response on a connected slot to its end.
@@ -27,11 +28,13 @@ bool ReadResponse(int slot, std::size_t pieceSize, const BodyReceiver& receiver)
     const int ready = WaitSlotReadable(slot, receiveTimeoutMs.load());
     if (ready == 0) SetLastError(ETIMEDOUT);
     if (ready <= 0) return false;
-    const long received = ReceiveBytes(slot, buffer.data(), static_cast<long>(buffer.size()));
+    int error = 0;
+    const long received =
+        ReceiveBytes(slot, buffer.data(), static_cast<long>(buffer.size()), &error);
     if (received < 0) return false;
     // A reset connection reads as closed, but its body may be cut short: only
     // an orderly close completes the response.
-    if (received == 0) return LastError() != ECONNRESET;
+    if (received == 0) return error != ECONNRESET;
     const std::size_t count = static_cast<std::size_t>(received);
     const std::size_t headerBytes = header.ended() ? 0 : header.Feed(buffer.data(), count);
     if (header.ended() && headerBytes < count &&

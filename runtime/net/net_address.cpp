@@ -47,8 +47,8 @@ NetAddress ResolveHostAddress(const std::string& host, std::uint16_t port) {
   return NetAddress{address, port};
 }
 
-std::string JoinAddressList(const std::vector<std::uint32_t>& addresses, const std::string& separator,
-                            int& count) {
+std::string JoinAddressList(const std::vector<std::uint32_t>& addresses,
+                            const std::string& separator, int& count) {
   count = 0;
   std::string list;
   std::size_t total = 0;

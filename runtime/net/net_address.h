@@ -29,7 +29,7 @@ NetAddress ResolveHostAddress(const std::string& host, std::uint16_t port);
 std::string LocalAddressList(const std::string& separator, int& count);
 // The joining rule of LocalAddressList over a given list: the walk stops where
 // the texts and separators, loopback ones included, would pass 2,047 bytes.
-std::string JoinAddressList(const std::vector<std::uint32_t>& addresses, const std::string& separator,
-                            int& count);
+std::string JoinAddressList(const std::vector<std::uint32_t>& addresses,
+                            const std::string& separator, int& count);
 
 }  // namespace ravelin::net

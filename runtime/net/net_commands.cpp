@@ -25,7 +25,8 @@ std::string TextOf(const RtString& text) { return std::string(text.data(), text.
 std::uint32_t IpOf(RtNumber ip) {
   if (!std::isfinite(ip)) return 0;
   const double wrapped = std::fmod(std::trunc(ip), 4294967296.0);
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
+  return static_cast<std::uint32_t>(
+      static_cast<std::int64_t>(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
 }
 }  // namespace
 

@@ -99,9 +99,9 @@ long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   long done = 0;
   while (done < count) {
     const std::size_t rest = static_cast<std::size_t>(count - done);
-    const long sent = view.datagram
-                          ? platform::SendSomeTo(view.handle, bytes + done, rest, to->address, to->port)
-                          : platform::SendSome(view.handle, bytes + done, rest);
+    const long sent =
+        view.datagram ? platform::SendSomeTo(view.handle, bytes + done, rest, to->address, to->port)
+                      : platform::SendSome(view.handle, bytes + done, rest);
     if (sent > 0) {
       done += sent;
       continue;
@@ -123,23 +123,24 @@ long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   return done;
 }
 
-long ReceiveBytes(int slot, char* buffer, long count) {
+long ReceiveBytes(int slot, char* buffer, long count, int* error) {
+  int ignored = 0;
+  int& failure = error != nullptr ? *error : ignored;
+  failure = EBADF;
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
   if (count <= 0) {
     // A zero-byte receive would read as the peer's close.
-    SetLastError(EINVAL);
+    failure = EINVAL;
+    SetLastError(failure);
     return -1;
   }
   const long received = platform::ReceiveSome(view.handle, buffer, static_cast<std::size_t>(count));
-  if (received >= 0) {
-    SetLastError(0);
-    return received;
-  }
-  const int error = platform::LastSocketError();
-  SetLastError(error);
-  if (error == ECONNRESET) return 0;
-  if (error == EAGAIN || error == EWOULDBLOCK) return kNothingWaiting;
+  failure = received >= 0 ? 0 : platform::LastSocketError();
+  SetLastError(failure);
+  if (received >= 0) return received;
+  if (failure == ECONNRESET) return 0;
+  if (failure == EAGAIN || failure == EWOULDBLOCK) return kNothingWaiting;
   return -1;
 }
 

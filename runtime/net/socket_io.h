@@ -24,8 +24,10 @@ int OpenDatagram(std::uint16_t port);  // UDP with broadcast, bound unless port 
 // The count sent, 0 for count <= 0, or -1.
 long SendBytes(int slot, const char* bytes, long count, const NetAddress* to = nullptr);
 // One receive of at most count bytes: the count received, 0 when the peer
-// closed or reset the connection, kNothingWaiting, or -1.
-long ReceiveBytes(int slot, char* buffer, long count);
+// closed or reset the connection, kNothingWaiting, or -1. `error`, when given,
+// gets this call's own errno (0 on success; ECONNRESET tells a reset from a
+// close), which the shared last error may no longer hold once another thread ran.
+long ReceiveBytes(int slot, char* buffer, long count, int* error = nullptr);
 // Blocking or non-blocking mode: 0, or the errno of the failed call (EBADF for a bad slot).
 int SetSlotBlocking(int slot, bool blocking);
 // Waits for bytes (or the peer's close): 1 ready, 0 after timeoutMs, -1 on failure or a bad slot.

@@ -24,7 +24,17 @@ SocketTable& Table() {
 
 std::atomic<int> lastError{0};
 
-bool InRange(int slot) { return slot >= 0 && slot < kSlotCount; }
+// An open slot's contents, and with `free` the slot freed; false for a number
+// outside the table, a free slot or one still being opened.
+bool CopySlot(int slot, SlotView& view, bool free) {
+  if (slot < 0 || slot >= kSlotCount) return false;
+  SocketTable& table = Table();
+  std::lock_guard guard(table.lock);
+  if (table.slots[slot].handle < 0) return false;
+  view = table.slots[slot];
+  if (free) table.slots[slot] = SlotView{};
+  return true;
+}
 
 // Empties the table under the caller's lock; the sockets are closed after it.
 std::array<SlotView, kSlotCount> EmptyTable(SocketTable& table) {
@@ -89,14 +99,7 @@ int LayerUsers() {
 int LastError() { return lastError.load(std::memory_order_relaxed); }
 void SetLastError(int code) { lastError.store(code, std::memory_order_relaxed); }
 
-bool LookUpSlot(int slot, SlotView& view) {
-  if (!InRange(slot)) return false;
-  SocketTable& table = Table();
-  std::lock_guard guard(table.lock);
-  if (table.slots[slot].handle < 0) return false;
-  view = table.slots[slot];
-  return true;
-}
+bool LookUpSlot(int slot, SlotView& view) { return CopySlot(slot, view, false); }
 
 int ClaimSlot() {
   SocketTable& table = Table();
@@ -131,14 +134,6 @@ void ReleaseClaim(int slot) {
   if (table.slots[slot].handle == kClaimed) table.slots[slot] = SlotView{};
 }
 
-bool TakeSlot(int slot, SlotView& view) {
-  if (!InRange(slot)) return false;
-  SocketTable& table = Table();
-  std::lock_guard guard(table.lock);
-  if (table.slots[slot].handle < 0) return false;
-  view = table.slots[slot];
-  table.slots[slot] = SlotView{};
-  return true;
-}
+bool TakeSlot(int slot, SlotView& view) { return CopySlot(slot, view, true); }
 
 }  // namespace ravelin::net

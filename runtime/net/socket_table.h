@@ -44,7 +44,7 @@ int ClaimSlot();
 // The claimed slot becomes open; false when a final NET_SHUTDOWN emptied the
 // table meanwhile (the caller then closes the socket itself).
 bool FillSlot(int slot, const SlotView& view);
-void ReleaseClaim(int slot);                    // the claimed slot is free again
+void ReleaseClaim(int slot);  // the claimed slot is free again
 // Frees an open slot and hands back what it held; false as LookUpSlot.
 bool TakeSlot(int slot, SlotView& view);
 // Closes a slot's socket (a stream with linger off, shut down both ways); false when close failed.

@@ -43,9 +43,13 @@ int WaitFor(SocketHandle socket, short events, int timeoutMs) {
 int LastSocketError() { return errno; }
 
 SocketHandle OpenStreamSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP); }
-SocketHandle OpenDatagramSocket() { return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP); }
+SocketHandle OpenDatagramSocket() {
+  return socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+}
 
-bool SetReuseAddress(SocketHandle socket) { return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1); }
+bool SetReuseAddress(SocketHandle socket) {
+  return SetIntOption(socket, SOL_SOCKET, SO_REUSEADDR, 1);
+}
 
 bool SetBroadcast(SocketHandle socket) {
   if (SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, 1)) return true;
@@ -81,7 +85,8 @@ bool ConnectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t por
   return failure == 0;
 }
 
-SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress, std::uint16_t& peerPort) {
+SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress,
+                          std::uint16_t& peerPort) {
   sockaddr_in peer{};
   socklen_t length = sizeof peer;
   SocketHandle accepted;
@@ -150,10 +155,17 @@ bool LookUpHostAddress(const std::string& host, std::uint32_t& address) {
   const int status = getaddrinfo(host.c_str(), nullptr, &hints, &found);
   if (status != 0 || found == nullptr) {
     switch (status) {
-      case EAI_SYSTEM: break;  // errno says why
-      case EAI_AGAIN: errno = EAGAIN; break;
-      case EAI_MEMORY: errno = ENOMEM; break;
-      default: errno = EHOSTUNREACH; break;
+      case EAI_SYSTEM:
+        break;  // errno says why
+      case EAI_AGAIN:
+        errno = EAGAIN;
+        break;
+      case EAI_MEMORY:
+        errno = ENOMEM;
+        break;
+      default:
+        errno = EHOSTUNREACH;
+        break;
     }
     return false;
   }
@@ -169,7 +181,8 @@ bool LocalInterfaceAddresses(std::vector<std::uint32_t>& addresses) {
   for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
     if ((entry->ifa_flags & IFF_UP) == 0) continue;
-    addresses.push_back(ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr));
+    addresses.push_back(
+        ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr));
   }
   freeifaddrs(list);
   return true;

@@ -25,7 +25,8 @@ bool SetBroadcast(SocketHandle socket);
 int SetNonBlocking(SocketHandle socket, bool nonBlocking);  // 0, or the errno of the failed call
 bool BindSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port);
 bool ListenSocket(SocketHandle socket, int backlog);
-bool ConnectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port);  // waits when blocking
+bool ConnectSocket(SocketHandle socket, std::uint32_t address,
+                   std::uint16_t port);  // waits when blocking
 // A waiting connection, or kNoSocket (EAGAIN when none waits on a non-blocking socket).
 SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress, std::uint16_t& peerPort);
 bool LocalPort(SocketHandle socket, std::uint16_t& port);  // the port the socket is bound to

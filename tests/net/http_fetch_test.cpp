@@ -1,0 +1,258 @@
+// HTTP_GET_FILE and HTTP_GET_TEXT against real servers on 127.0.0.1: Python's
+// http.server over a temporary folder, and a scripted server for responses a
+// well-behaved server never sends.
+#include "net/http_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "net/socket_table.h"
+#include "net_test_support.h"
+
+using namespace net_test;
+using ravelin::testing::ReadFile;
+
+namespace {
+
+const std::string kScriptServer = RAVELIN_NET_TEST_DIR "/http_script_server.py";
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ravelin::net::CloseEverySlot();
+    folder_ = ravelin::testing::MakeTempDirectory("http");
+    ASSERT_FALSE(folder_.empty());
+  }
+  void TearDown() override {
+    ravelin::net::SetHttpReceiveTimeout(-1);
+    EXPECT_EQ(ravelin::net::LayerUsers(), 0) << "every fetch shuts the layer down again";
+    std::filesystem::remove_all(folder_);
+  }
+  // The scripted server answering every request with `scenario`.
+  std::unique_ptr<PythonServer> ScriptServer(const std::string& scenario,
+                                             const std::string& port = "0") {
+    return std::make_unique<PythonServer>(
+        std::vector<std::string>{kScriptServer, scenario, RequestLog(), port});
+  }
+  std::string RequestLog() const { return folder_ + "/requests.log"; }
+  std::string folder_;
+};
+
+// ---- Python's http.server over a folder of files ----
+
+class FileServerTest : public HttpTest {
+ protected:
+  void SetUp() override {
+    HttpTest::SetUp();
+    served_ = folder_ + "/served";
+    std::filesystem::create_directory(served_);
+    WriteFile(served_ + "/twenty.txt", kTwentyBytes);
+    server_ = std::make_unique<PythonServer>(std::vector<std::string>{
+        "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", served_});
+    ASSERT_GT(server_->port(), 0) << server_->output();
+  }
+  const std::string kTwentyBytes = "twenty bytes of text";
+  std::string served_;
+  std::unique_ptr<PythonServer> server_;
+};
+
+TEST_F(FileServerTest, TwentyByteBodyIntoAFileAndAText) {
+  const std::string target = folder_ + "/twenty.out";
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), target.c_str()), 1);
+  EXPECT_EQ(ReadFile(target), kTwentyBytes);
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 100).data()),
+            kTwentyBytes);
+}
+
+TEST_F(FileServerTest, TextNeverHoldsBytesFromBeyondTheMaximum) {
+  const std::string text = HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 10).data();
+  EXPECT_LE(text.size(), 10u);
+  EXPECT_EQ(text, kTwentyBytes.substr(0, text.size()));
+}
+
+TEST_F(FileServerTest, NotFoundPageIsWrittenLikeAnyBody) {
+  const std::string target = folder_ + "/missing.out";
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/no-such-file", server_->port(), target.c_str()), 1);
+  EXPECT_NE(ReadFile(target).find("404"), std::string::npos) << ReadFile(target);
+}
+
+TEST_F(FileServerTest, TenMebibyteBinaryArrivesByteForByte) {
+  std::string bytes(10u * 1024 * 1024, '\0');
+  std::mt19937 random(12);
+  for (char& b : bytes) b = static_cast<char>(random());
+  WriteFile(served_ + "/big.bin", bytes);
+  const std::string target = folder_ + "/big.out";
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/big.bin", server_->port(), target.c_str()), 1);
+  EXPECT_TRUE(ReadFile(target) == bytes) << "the fetched file differs";
+}
+
+TEST_F(FileServerTest, ExistingTargetIsReplaced) {
+  const std::string target = folder_ + "/replaced.out";
+  WriteFile(target, std::string(5000, 'x'));
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), target.c_str()), 1);
+  EXPECT_EQ(ReadFile(target), kTwentyBytes);
+}
+
+TEST_F(FileServerTest, BackslashesInTheTargetAreFolderSeparators) {
+  std::filesystem::create_directory(folder_ + "/sub");
+  const std::string target = folder_ + "\\sub\\slashed.out";
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), target.c_str()), 1);
+  EXPECT_EQ(ReadFile(folder_ + "/sub/slashed.out"), kTwentyBytes);
+}
+
+TEST_F(FileServerTest, EmptyTargetFetchesAndDropsTheBody) {
+  const int before =
+      static_cast<int>(std::distance(std::filesystem::directory_iterator(folder_), {}));
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), ""), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), before);
+}
+
+// ---- The scripted server ----
+
+TEST_F(HttpTest, RequestIsOnePlainGet) {
+  const auto server = ScriptServer("header-only");
+  ASSERT_GT(server->port(), 0) << server->output();
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/a/b?c=d", server->port(), ""), 1);
+  EXPECT_EQ(
+      ReadFile(RequestLog()),
+      "GET /a/b?c=d HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Ravelin\r\n\r\n");
+}
+
+TEST_F(HttpTest, TargetsThatCannotBeWrittenSendNothing) {
+  const auto server = ScriptServer("header-only");
+  ASSERT_GT(server->port(), 0) << server->output();
+  const std::string targets[] = {"mem://      14.       1", "mem://",
+                                 folder_ + "/no-such-folder/file.out", folder_};
+  for (const std::string& target : targets) {
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), RtString(target.c_str())), 0)
+        << target;
+  }
+  // RtString stops at the zero byte above; name the raw form too.
+  RtString withZero;
+  char* bytes = withZero.writableBuffer(6);
+  std::memcpy(bytes, "a\0b.out", 7);
+  withZero.truncate(6);
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), withZero), 0);
+
+  EXPECT_FALSE(FileExists(RequestLog())) << "a refused target must not reach the server";
+  EXPECT_TRUE(std::filesystem::is_directory(folder_)) << "a folder target is left alone";
+}
+
+// One scripted response and what both commands make of it.
+struct ScriptCase {
+  const char* scenario;
+  RtInt fileResult;
+  std::string body;  // what the file holds afterwards (partly, after a failure)
+  std::string text;  // what HTTP_GET_TEXT with a large maximum returns
+};
+
+TEST_F(HttpTest, ScriptedResponses) {
+  ravelin::net::SetHttpReceiveTimeout(700);
+  const ScriptCase cases[] = {
+      {"split-cr-lf-cr|lf", 1, "split body", "split body"},
+      {"split-crlf|crlf", 1, "split body", "split body"},
+      {"split-cr|lf-crlf", 1, "split body", "split body"},
+      {"bare-lf", 1, "bare body", "bare body"},
+      {"bare-lf-split", 1, "bare body", "bare body"},
+      {"lf-cr-lf", 1, "body after lf cr lf", "body after lf cr lf"},
+      {"zero-byte", 1, std::string("abc\0def", 7), "abc"},
+      {"two-pieces", 1, "0123456789abcdefghij", "0123456789abcdefghij"},
+      {"header-only", 1, "", ""},
+      {"close-at-once", 1, "", ""},
+      {"close-mid-header", 1, "", ""},
+      // A reset or a silent server is a failure; what arrived stays.
+      {"reset-mid-body", 0, "partial body", "partial body"},
+      {"never-close", 0, "first bytes", "first bytes"},
+      {"never-answer", 0, "", ""},
+  };
+  const int descriptors = OpenDescriptorCount();
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    const auto server = ScriptServer(c.scenario);
+    ASSERT_GT(server->port(), 0) << server->output();
+    const std::string target = folder_ + "/scripted.out";
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), target.c_str()), c.fileResult);
+    EXPECT_EQ(ReadFile(target), c.body);
+    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), 1000).data()), c.text);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
+TEST_F(HttpTest, SilentServerEndsWithTimedOut) {
+  ravelin::net::SetHttpReceiveTimeout(300);
+  const auto server = ScriptServer("never-answer");
+  ASSERT_GT(server->port(), 0) << server->output();
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), ""), 0);
+  EXPECT_EQ(ravelin::net::LastError(), ETIMEDOUT);
+}
+
+TEST_F(HttpTest, TextKeepsWholePiecesWhileTheyFit) {
+  // The body arrives as two ten-byte pieces; a piece is kept only when it is
+  // shorter than the room left (the maximum plus one, less what is kept).
+  struct Case {
+    RtInt maximum;
+    const char* text;
+  };
+  const Case cases[] = {
+      {9, ""}, {10, "0123456789"}, {19, "0123456789"}, {20, "0123456789abcdefghij"}, {0, ""},
+      {-5, ""}};
+  const auto server = ScriptServer("two-pieces");
+  ASSERT_GT(server->port(), 0) << server->output();
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), c.maximum).data()),
+              c.text)
+        << "maximum " << c.maximum;
+  }
+}
+
+TEST_F(HttpTest, UnreachableServerFails) {
+  int closedPort = 0;
+  ASSERT_EQ(NET_INIT(), 1);
+  NET_CLOSE(ListenOnFreePort(closedPort));
+  NET_SHUTDOWN();
+  EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", closedPort, ""), 0);
+  EXPECT_EQ(ravelin::net::LastError(), ECONNREFUSED);
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("no-such-host.invalid", "/", closedPort, 100).data()), "");
+}
+
+TEST_F(HttpTest, PortZeroMeansPortEighty) {
+  const auto server = ScriptServer("two-pieces", "80");
+  if (server->port() != 80) GTEST_SKIP() << "port 80 cannot be opened here: " << server->output();
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", 0, 100).data()), "0123456789abcdefghij");
+}
+
+TEST(HttpHeaderEnd, FoundAcrossAnySplit) {
+  // Each response is fed in every two-piece split; the body must come out whole.
+  const struct {
+    std::string response;
+    std::string body;
+  } cases[] = {
+      {"HTTP/1.0 200 OK\r\nA: b\r\n\r\nbody", "body"}, {"HTTP/1.0 200 OK\nA: b\n\nbody", "body"},
+      {"HTTP/1.0 200 OK\r\n\r\n\r\nbody", "\r\nbody"}, {"HTTP/1.0 200 OK\r\n\r\r\nbody", "body"},
+      {"HTTP/1.0 200 OK\r\nA: \n\rb\r\n\r\n", ""},     {"no header end", ""},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t split = 0; split <= c.response.size(); ++split) {
+      ravelin::net::HeaderEndFinder finder;
+      std::string body;
+      for (const std::string& piece : {c.response.substr(0, split), c.response.substr(split)}) {
+        const std::size_t header = finder.ended() ? 0 : finder.Feed(piece.data(), piece.size());
+        if (finder.ended()) body += piece.substr(header);
+      }
+      EXPECT_EQ(body, c.body) << c.response << " split at " << split;
+    }
+  }
+}
+
+}  // namespace
