@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "session_peers.h"
+#include "support/session_peers.h"
 #include "support/child_process.h"
 
 namespace ravelin::testing {

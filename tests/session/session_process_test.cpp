@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "session_peers.h"
+#include "support/session_peers.h"
 #include "support/child_process.h"
 
 namespace ravelin::testing {

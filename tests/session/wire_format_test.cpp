@@ -6,7 +6,7 @@
 
 #include "net/message_stream.h"
 #include "net/session_message.h"
-#include "session_peers.h"
+#include "support/session_peers.h"
 
 namespace ravelin::net {
 namespace {

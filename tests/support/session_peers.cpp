@@ -1,4 +1,4 @@
-#include "session_peers.h"
+#include "support/session_peers.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
