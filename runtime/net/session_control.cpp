@@ -1,5 +1,6 @@
 #include "net/session_control.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -10,15 +11,32 @@ namespace ravelin::net {
 
 namespace {
 
-constexpr int kWaitPolls = 250;  // 250 × 20 ms: about 5 seconds
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
+// Answers are waited for about 5 seconds. An answer on this machine or the
+// next takes well under a millisecond, so the first looks come soon and the
+// later ones every 20 ms.
+constexpr auto kAnswerWait = std::chrono::seconds(5);
+constexpr auto kFirstPoll = std::chrono::microseconds(250);
+constexpr auto kLongestPoll = std::chrono::microseconds(20000);
+
+class AnswerClock {
+ public:
+  bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline_; }
+  void Sleep() {
+    std::this_thread::sleep_for(interval_);
+    interval_ = std::min(interval_ * 2, kLongestPoll);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + kAnswerWait;
+  std::chrono::microseconds interval_ = kFirstPoll;
+};
 
 int PortOrDefault(int port) { return port < 1 ? kDefaultPort : (port & 0xFFFF); }
 
 // The oldest answer of the given type; answers of other types are stale ones
 // that timed out before, and are thrown away.
 std::optional<SessionMessage> WaitForReply(SessionState& session, std::uint8_t type) {
-  for (int i = 0; i < kWaitPolls; ++i) {
+  for (AnswerClock clock; clock.TimeLeft(); clock.Sleep()) {
     {
       RtMutexHold hold(session.lock);
       while (!session.replies.empty()) {
@@ -28,7 +46,6 @@ std::optional<SessionMessage> WaitForReply(SessionState& session, std::uint8_t t
       }
       if (!session.running) return std::nullopt;
     }
-    std::this_thread::sleep_for(kPollInterval);
   }
   return std::nullopt;
 }
@@ -147,13 +164,10 @@ std::uint16_t CreatePlayer(SessionState& session, std::string_view name, bool hi
     player.name.assign(name);
     record = session.localPlayers.insert(session.localPlayers.end(), std::move(player));
   }
-  for (int i = 0; i < kWaitPolls; ++i) {
-    {
-      RtMutexHold hold(session.lock);
-      if (IsRealId(record->id)) return record->id;
-      if (!session.running) break;
-    }
-    std::this_thread::sleep_for(kPollInterval);
+  for (AnswerClock clock; clock.TimeLeft(); clock.Sleep()) {
+    RtMutexHold hold(session.lock);
+    if (IsRealId(record->id)) return record->id;
+    if (!session.running) break;
   }
   RtMutexHold hold(session.lock);
   if (IsRealId(record->id)) return record->id;  // the answer came in with the stop

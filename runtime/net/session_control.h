@@ -1,6 +1,6 @@
 // What the session commands do, on the program's thread: starting and ending
 // a session, making players, asking the host and sending texts. The waiting
-// loops poll the session state every 20 ms without holding its lock.
+// loops look at the session state without holding its lock in between.
 #pragma once
 
 #include <cstdint>
