@@ -209,6 +209,9 @@ TEST(SessionEdges, PortZeroHostsOnTheDefaultPortAndTheFirstIdIs101) {
   EXPECT_EQ(host.Ask("name 101"), "query");
   ASSERT_EQ(joined.Ask("join 127.0.0.1 27910"), "1");
   EXPECT_EQ(joined.Ask("create jo"), "103");
+  PeerProcess second;  // the port is taken
+  EXPECT_EQ(second.Ask("host 27910"), "0");
+  EXPECT_EQ(second.Ask("active"), "0");
 }
 
 TEST(SessionEdges, EndingTheHostEndsTheJoinedSessionsAndCommandsFailQuietly) {
