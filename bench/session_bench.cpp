@@ -5,7 +5,10 @@
 // many machines and the host's relay is what is measured. Latency is from a
 // client's send to another client's receipt of the relayed copy.
 //
-//   session_bench [seconds per load, default 20]
+// The peer is a plain relay of the same format (plain_relay.cpp): one poll
+// loop, nothing else. Runs alternate between the two hosts, round by round.
+//
+//   session_bench [seconds per run, default 20] [rounds, default 1]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -16,10 +19,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "bench_util.h"
+#include "plain_relay.h"
 #include "net/message_stream.h"
 #include "net/session_message.h"
 #include "ravelin.h"
@@ -102,7 +107,7 @@ struct HostProcess {
   int command = -1;  // 's' starts the measured window, 'e' ends it
   int answer = -1;
 
-  bool Start(int port) {
+  bool Start(int port, bool plain) {
     int toHost[2], fromHost[2];
     if (pipe(toHost) != 0 || pipe(fromHost) != 0) return false;
     std::fflush(nullptr);
@@ -110,7 +115,13 @@ struct HostProcess {
     if (pid == 0) {
       close(toHost[1]);
       close(fromHost[0]);
-      const char ready = NET_SESSION_HOST(port) ? 'r' : 'x';
+      std::atomic<bool> stop{false}, listening{false};
+      std::thread relay;
+      if (plain) {
+        relay = std::thread([&] { bench::RunPlainRelay(port, stop, listening); });
+        while (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const char ready = plain || NET_SESSION_HOST(port) ? 'r' : 'x';
       (void)!write(fromHost[1], &ready, 1);
       double started = 0;
       char c = 0;
@@ -122,6 +133,8 @@ struct HostProcess {
           break;
         }
       }
+      stop = true;
+      if (relay.joinable()) relay.join();
       NET_SESSION_END();
       _exit(0);
     }
@@ -152,11 +165,11 @@ struct LoadResult {
   bool ok = false;
 };
 
-LoadResult RunLoad(int clientCount, double seconds) {
+LoadResult RunLoad(int clientCount, double seconds, bool plain) {
   LoadResult result;
   const int port = FreePort();
   HostProcess host;
-  if (!host.Start(port)) return result;
+  if (!host.Start(port, plain)) return result;
   std::vector<Client> clients(static_cast<std::size_t>(clientCount));
   for (int i = 0; i < clientCount; ++i) {
     if (!Register(clients[static_cast<std::size_t>(i)], port, i)) {
@@ -248,27 +261,66 @@ LoadResult RunLoad(int clientCount, double seconds) {
 
 }  // namespace
 
+// The median of one figure over the rounds.
+template <typename Figure>
+double MedianOf(const std::vector<LoadResult>& rounds, Figure figure) {
+  std::vector<double> values;
+  for (const LoadResult& r : rounds) values.push_back(figure(r));
+  return bench::Percentile(values, 0.5);
+}
+
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
-  bench::Table table(bench::Format("Session relay: %.0f s per load, 30 texts/s per client, half to one random player, "
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  bench::Table table(bench::Format("Session relay: %.0f s per run, 30 texts/s per client, half to one random player, "
                                    "half to everyone",
-                                   seconds),
-                     {"clients", "sent", "deliveries due", "delivered", "lost", "latency median", "latency p99",
-                      "host CPU", "clients' CPU", "dropped by host"});
+                                   seconds) +
+                         " (" + std::to_string(rounds) + " round(s), medians over rounds, counts summed)",
+                     {"clients", "host", "sent", "deliveries due", "delivered", "lost", "latency median",
+                      "latency p99", "host CPU", "clients' CPU", "dropped by host"});
+  std::vector<std::string> ratios;
   for (int clients : {32, 127}) {
-    const LoadResult r = RunLoad(clients, seconds);
-    if (!r.ok) {
-      table.Row({std::to_string(clients), "failed"});
-      continue;
+    std::vector<LoadResult> results[2];  // Ravelin, plain relay
+    for (int round = 0; round < rounds; ++round) {
+      for (int plain = 0; plain < 2; ++plain) results[plain].push_back(RunLoad(clients, seconds, plain != 0));
     }
-    table.Row({std::to_string(clients), std::to_string(r.sent), std::to_string(r.expected),
-               std::to_string(r.delivered), std::to_string(r.expected - r.delivered),
-               bench::Format("%.2f ms", r.medianMs), bench::Format("%.2f ms", r.p99Ms),
-               bench::Format("%.0f %% of a core", r.hostCpuShare * 100),
-               bench::Format("%.0f %% of a core", r.clientCpuShare * 100), std::to_string(r.closedByHost)});
+    for (int plain = 0; plain < 2; ++plain) {
+      const std::vector<LoadResult>& runs = results[plain];
+      const char* name = plain ? "plain relay" : "Ravelin";
+      long sent = 0, expected = 0, delivered = 0, dropped = 0;
+      bool ok = true;
+      for (const LoadResult& r : runs) {
+        sent += r.sent;
+        expected += r.expected;
+        delivered += r.delivered;
+        dropped += r.closedByHost;
+        ok = ok && r.ok;
+      }
+      if (!ok) {
+        table.Row({std::to_string(clients), name, "failed"});
+        continue;
+      }
+      table.Row({std::to_string(clients), name, std::to_string(sent), std::to_string(expected),
+                 std::to_string(delivered), std::to_string(expected - delivered),
+                 bench::Format("%.2f ms", MedianOf(runs, [](const LoadResult& r) { return r.medianMs; })),
+                 bench::Format("%.2f ms", MedianOf(runs, [](const LoadResult& r) { return r.p99Ms; })),
+                 bench::Format("%.0f %% of a core", 100 * MedianOf(runs, [](const LoadResult& r) { return r.hostCpuShare; })),
+                 bench::Format("%.0f %% of a core", 100 * MedianOf(runs, [](const LoadResult& r) { return r.clientCpuShare; })),
+                 std::to_string(dropped)});
+    }
+    auto ratio = [&](auto figure) {
+      const double plainValue = MedianOf(results[1], figure);
+      return plainValue > 0 ? MedianOf(results[0], figure) / plainValue : 0.0;
+    };
+    ratios.push_back(std::to_string(clients) + " clients, Ravelin / plain relay: latency median " +
+                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.medianMs; })) + ", p99 " +
+                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.p99Ms; })) + ", host CPU " +
+                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.hostCpuShare; })));
   }
   table.Print();
-  std::printf("\nHost CPU: the host process's processor time over the sending time and %.0f s of draining.\n",
+  std::printf("\n");
+  for (const std::string& line : ratios) std::printf("%s\n", line.c_str());
+  std::printf("Host CPU: the host process's processor time over the sending time and %.0f s of draining.\n",
               kDrainSeconds);
   return 0;
 }
