@@ -20,6 +20,7 @@ programs=(
   "$bench/mesh_draw_bench"
   "$bench/cratefaller_bench"
   "$bench/net_bench"
+  "$bench/session_bench"  # the session relay under 32 and 127 clients, 20 s each
 )
 # Built only where Boost.Graph is installed.
 if [ -x "$bench/path_find_bench" ]; then programs+=("$bench/path_find_bench"); fi

@@ -39,3 +39,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 "${xvfb[@]}" ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+# The network's threads (the session thread beside the program's), under
+# ThreadSanitizer: only the network tests. The session tests' helper processes
+# fail their tests when they report a race.
+echo "== tests: ThreadSanitizer, network and session layers"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_TSAN=ON -DRAVELIN_BUILD_BENCH=OFF
+cmake --build build/tsan -j "$jobs" --target session_tests session_peer net_tests
+export TSAN_OPTIONS="exitcode=66:second_deadlock_stack=1"
+build/tsan/tests/session_tests
+(cd tests && ../build/tsan/tests/net_tests)

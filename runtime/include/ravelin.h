@@ -812,3 +812,25 @@ RtInt LIBRARY_CALL_INT(const RtLibraryFunction& function, std::initializer_list<
 RtNumber LIBRARY_CALL_NUMBER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a double result
 RtString LIBRARY_CALL_TEXT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a copy of the returned text ("" for null)
 void* LIBRARY_CALL_POINTER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a pointer result
+
+// ===========================================================================
+// Network: multiplayer sessions
+// ===========================================================================
+// One machine hosts (default port 27910) and relays; others join. Every
+// machine, the host included, registers its players with the host and gets
+// ids from 101 up. Commands that ask the host wait at most about 5 seconds.
+// Texts are at most 1,024 bytes, names at most 127 characters.
+RtInt NET_SESSION_HOST(RtInt port);                      // port < 1: 27910; 1 when hosting, else 0
+RtInt NET_SESSION_JOIN(const RtString& host, RtInt port);  // "" = this machine; 1 when the host answered, else 0
+void NET_SESSION_END();                  // stops the session and closes its sockets; players are kept until the next host or join
+void NET_SESSION_ALLOW_JOIN(RtInt flag);  // host: 0 turns new connections and registrations away
+RtInt NET_SESSION_ACTIVE();              // 1 while the session runs, 0 after an end or a lost host
+RtInt NET_PLAYER_CREATE(const RtString& name);  // the new player's id, 0 on failure
+RtInt NET_PLAYER_REMOVE(RtInt id);       // unregisters the player: the id, 0 for a bad id, -1 when not sent
+RtInt NET_PLAYER_COUNT();                // players in the session (query players not counted), 0 on failure
+RtInt NET_PLAYER_ID(RtInt index);        // id of the index-th player from 0, 0 when none
+RtString NET_PLAYER_NAME(RtInt id);      // the player's name, "NO_DATA" when unknown
+RtInt NET_PLAYER_LEFT();                 // host: the id of the latest player to leave, 0 when none
+RtInt NET_MESSAGE_SEND(RtInt from, RtInt to, const RtString& text);  // to 0: everyone but the sender; 1 when sent
+RtString NET_MESSAGE_RECEIVE(RtInt id);  // the oldest text for a local player, "" when none
+RtInt netLastSenderId();                 // the sender of the text NET_MESSAGE_RECEIVE last returned

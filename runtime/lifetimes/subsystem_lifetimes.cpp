@@ -8,6 +8,7 @@
 #include "gfx2d/gfx2d_access.h"
 #include "gfx3d/engine3d.h"
 #include "input/input_state.h"
+#include "net/session_control.h"
 #include "net/socket_table.h"
 #include "platform/audio.h"
 #include "platform/end_requests.h"
@@ -45,7 +46,7 @@ void StartNetwork() {
   net::CloseEverySlot();
   net::SetLastError(0);
 }
-void StartSession() {}
+void StartSession() { net::Session(); }
 void StartEngine3D() {
   if (Runtime().renderer) Runtime().renderer->AttachEngine3D(std::make_unique<gfx3d::Dirirari3D>());
 }
@@ -110,7 +111,9 @@ void StopMusic() {
   if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().Stop();
 }
 void StopWorkerThreads() {}
-void StopSession() {}
+// The first player made here says goodbye, then the session thread is
+// stopped and joined, so no worker outlives the sockets it uses.
+void StopSession() { net::EndSessionAtProgramEnd(net::Session()); }
 void StopNetwork() { net::CloseEverySlot(); }
 
 void StopInput() {

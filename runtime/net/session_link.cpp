@@ -1,0 +1,85 @@
+#include "net/session_link.h"
+
+#include <cerrno>
+
+#include "net/socket_io.h"
+#include "net/socket_table.h"
+#include "platform/socket_delay.h"
+#include "platform/socket_wait.h"
+#include "platform/sockets.h"
+
+namespace ravelin::net::link {
+
+bool Start() { return StartLayer(); }
+void Stop() { StopLayer(); }
+
+int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port)); }
+
+namespace {
+// A relayed text is a few dozen bytes: waiting to coalesce it with the next
+// (and for the peer's delayed acknowledgement) would add tens of milliseconds.
+int SendPromptly(int slot) {
+  SlotView view;
+  if (LookUpSlot(slot, view)) platform::SetNoDelay(view.handle);
+  return slot;
+}
+}  // namespace
+
+int Connect(const std::string& host, int port) {
+  const NetAddress address = ResolveHostAddress(host, static_cast<std::uint16_t>(port));
+  return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
+}
+
+int Accept(int listenSlot) {
+  std::uint32_t peer = 0;
+  return SendPromptly(AcceptConnection(listenSlot, peer));
+}
+
+void Close(int slot) { CloseSlot(slot); }
+
+long SendSome(int slot, const char* bytes, std::size_t count) {
+  SlotView view;
+  if (!LookUpSlot(slot, view)) return -1;
+  const long sent = platform::SendSome(view.handle, bytes, count);
+  if (sent >= 0) return sent;
+  const int error = platform::LastSocketError();
+  return error == EAGAIN || error == EWOULDBLOCK ? kWouldBlock : -1;
+}
+
+bool SendAll(int slot, const std::string& bytes, int stallMs) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long sent = SendSome(slot, bytes.data() + done, bytes.size() - done);
+    if (sent > 0) {
+      done += static_cast<std::size_t>(sent);
+      continue;
+    }
+    if (sent != kWouldBlock) return false;
+    SlotView view;
+    if (!LookUpSlot(slot, view) || platform::WaitWritable(view.handle, stallMs) != 1) return false;
+  }
+  return true;
+}
+
+long Receive(int slot, char* buffer, std::size_t count) {
+  const long n = ReceiveBytes(slot, buffer, static_cast<long>(count));
+  return n == kNothingWaiting ? kWouldBlock : n;
+}
+
+namespace {
+std::vector<platform::SocketHandle> Handles(const std::vector<int>& slots) {
+  std::vector<platform::SocketHandle> handles;
+  handles.reserve(slots.size());
+  for (int slot : slots) {
+    SlotView view;
+    if (LookUpSlot(slot, view)) handles.push_back(view.handle);
+  }
+  return handles;
+}
+}  // namespace
+
+void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs) {
+  platform::WaitAnyReady(Handles(readable), Handles(writable), timeoutMs);
+}
+
+}  // namespace ravelin::net::link

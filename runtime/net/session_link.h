@@ -1,0 +1,33 @@
+// The few socket operations the session needs, over the socket table: whole
+// messages out on the connection to the host, bytes in without blocking, and
+// partial sends for the host's per-connection outboxes, which must never wait
+// on a peer that does not read.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ravelin::net::link {
+
+bool Start();  // one count on the socket layer
+void Stop();   // gives it back
+
+int Listen(int port);                           // listening slot, or -1
+int Connect(const std::string& host, int port);  // connected, non-blocking slot, or -1 ("" = this machine)
+int Accept(int listenSlot);                      // a new slot, or -1 when none waits
+void Close(int slot);
+
+constexpr long kWouldBlock = -2;
+// Bytes taken (maybe fewer than count), kWouldBlock when none fit, -1 on failure.
+long SendSome(int slot, const char* bytes, std::size_t count);
+// Every byte, waiting for room as long as the peer keeps taking them; false
+// on failure or when nothing moved for `stallMs` milliseconds.
+bool SendAll(int slot, const std::string& bytes, int stallMs);
+// Bytes received, 0 when the peer closed, kWouldBlock when nothing waits, -1 on failure.
+long Receive(int slot, char* buffer, std::size_t count);
+// Waits up to timeoutMs for any of the `readable` slots to have bytes (or a
+// close) waiting, or any of the `writable` ones to take bytes again.
+void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs);
+
+}  // namespace ravelin::net::link

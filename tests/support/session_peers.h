@@ -1,0 +1,60 @@
+// Helpers of the session tests: session programs in their own processes,
+// driven over pipes, and raw loopback connections that speak (or garble) the
+// session's wire format.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ravelin::testing {
+
+// A free TCP port on 127.0.0.1 at the time of asking, so parallel tests do not collide.
+int FreePort();
+
+// A session_peer process; Ask sends one command line and returns its one-line answer.
+class PeerProcess {
+ public:
+  PeerProcess();
+  ~PeerProcess();  // quits the program (its session ends normally), killing it if it hangs
+  PeerProcess(const PeerProcess&) = delete;
+  PeerProcess& operator=(const PeerProcess&) = delete;
+
+  // "" when the program did not answer within the timeout.
+  std::string Ask(const std::string& command, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+  int AskInt(const std::string& command) { return std::atoi(Ask(command).c_str()); }
+  void Kill();  // SIGKILL, as a crashing machine
+  int pid() const { return pid_; }
+
+ private:
+  int pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;
+};
+
+// A raw TCP connection to 127.0.0.1:port.
+class RawPeer {
+ public:
+  explicit RawPeer(int port);
+  ~RawPeer();
+  RawPeer(const RawPeer&) = delete;
+  RawPeer& operator=(const RawPeer&) = delete;
+
+  bool connected() const { return fd_ >= 0; }
+  bool Write(const std::string& bytes);     // blocking, all bytes; false once the host closed
+  bool TryWrite(const std::string& bytes);  // as much as fits without waiting; false once closed
+  // Reads what arrives within the timeout; false when the host closed the connection.
+  bool Read(std::string& out, std::chrono::milliseconds timeout);
+  bool ClosedByHost(std::chrono::milliseconds timeout);  // true when the host closes within the timeout
+
+ private:
+  int fd_ = -1;
+};
+
+// Wire bytes built by hand, independently of the runtime's encoder.
+std::string WireMessage(std::uint8_t type, std::uint16_t to, std::uint16_t from, const std::string& payload);
+std::string WireRegistration(const std::string& name, std::uint8_t hidden);
+
+}  // namespace ravelin::testing
