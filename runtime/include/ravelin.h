@@ -616,3 +616,15 @@ RtInt LINEFILE_PUT(const RtString& name, RtNumber index, RtNumber value);       
 
 // Appends text and "\r\n" to a disk file, or to the end of a live "mem://" block (which grows); dropped on failure.
 void LOG_APPEND(const RtString& path, const RtString& text);
+
+// ===========================================================================
+// Video playback
+// ===========================================================================
+// A video file (any container and codec FFmpeg decodes; disk, pack or memory)
+// plays over the whole window, scaled to fit and centred with black around it,
+// its sound track mixed in. The program waits meanwhile: window events, looping
+// music and RVL_WIN32_MSG are still served, and closing the window ends the
+// program. A key or mouse button pressed after the call ends the video.
+
+RtInt VIDEO_PLAY(const RtString& file);       // plays it once; 0 after playing, 3 (and error 3) when missing or undecodable
+RtInt VIDEO_PLAY_LOOP(const RtString& file);  // as VIDEO_PLAY, starting again at each end until a key or button

@@ -6,6 +6,7 @@
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "input/input_state.h"
+#include "lifetimes/video_host.h"
 #include "platform/audio.h"
 #include "platform/end_requests.h"
 #include "platform/paths.h"
@@ -46,6 +47,7 @@ void StartInput() {
 }
 void StartSound() {
   Runtime().sound = std::make_unique<sound::SoundSystem>();
+  Runtime().sound->SetVideoHost(MakeRuntimeVideoHost());
   sound::SetActiveSound(Runtime().sound.get());
 }
 
