@@ -10,7 +10,7 @@ run=()
 [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 export RAVELIN_NO_DIALOGS=1
 bench=$build/bench
-programs=("$bench/files_bench" "$bench/frame_pacing_bench 2 5" "$bench/startup_bench 9" "$bench/sprites_bench" "$bench/png_load_bench" "$bench/cratefaller_bench")
+programs=("$bench/files_bench" "$bench/frame_pacing_bench 2 5" "$bench/startup_bench 9" "$bench/sprites_bench" "$bench/png_load_bench" "$bench/cratefaller_bench" "$bench/mixing_bench 2 5" "$bench/video_bench 3")
 # Built only where Boost.Graph is installed.
 if [ -x "$bench/path_find_bench" ]; then programs+=("$bench/path_find_bench"); fi
 for program in "${programs[@]}"; do

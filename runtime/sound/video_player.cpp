@@ -176,7 +176,9 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
     host.Finish();
     return kVideoNotPlayable;
   }
-  // The key or button that started the video must not end it at once.
+  // The key or button that started the video must not end it at once. Events
+  // are taken first, so a key that went down since the last frame counts as held.
+  host.Service();
   while (host.InputHeld()) {
     host.Service();
     host.Present(FitPicture(pass->picture().width, pass->picture().height, clientWidth, clientHeight));

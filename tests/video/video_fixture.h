@@ -34,6 +34,13 @@ inline constexpr int kYuvTolerance = 8;
 
 inline std::string Clip(const std::string& name) { return std::string(RAVELIN_VIDEO_CLIPS) + "/" + name; }
 
+// CTest makes the clips first; a test program run by hand makes them itself.
+inline void EnsureClips() {
+  if (!std::filesystem::exists(Clip("faststart_320x240.mp4"))) {
+    std::system((std::string(RAVELIN_MAKE_CLIPS) + " " + RAVELIN_VIDEO_CLIPS).c_str());
+  }
+}
+
 inline double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -52,12 +59,7 @@ class User {
 
 class VideoTest : public RuntimeTest {
  protected:
-  static void SetUpTestSuite() {
-    // CTest makes the clips first; a test program run by hand makes them itself.
-    if (!std::filesystem::exists(Clip("short_320x240.mp4"))) {
-      std::system((std::string(RAVELIN_MAKE_CLIPS) + " " + RAVELIN_VIDEO_CLIPS).c_str());
-    }
-  }
+  static void SetUpTestSuite() { EnsureClips(); }
 
   void StartWindow() {
     audioPath_ = tempDir_ + "/audio.raw";
