@@ -36,6 +36,7 @@ class VideoFiles : public VideoTest {
 
 TEST_F(VideoFiles, ClipPlaysFromDiskPackAndMemory) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   const Bytes clip = ReadBytes(Clip("short_320x240.mp4"));
   ASSERT_FALSE(clip.empty());
   const std::string disk = Write("clip.mp4", clip);
@@ -64,6 +65,7 @@ TEST_F(VideoFiles, ClipPlaysFromDiskPackAndMemory) {
 
 TEST_F(VideoFiles, BadFilesGive3AtOnce) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   const Bytes clip = ReadBytes(Clip("halves_320x240.mp4"));
   ASSERT_GT(clip.size(), 4096u);
   Bytes garbage(64 * 1024);
@@ -106,6 +108,7 @@ TEST_F(VideoFiles, BadFilesGive3AtOnce) {
 // end it just as surely, played or refused.
 TEST_F(VideoFiles, DamagedClipWithItsIndexEndsByItself) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   const Bytes clip = ReadBytes(Clip("faststart_320x240.mp4"));
   ASSERT_GT(clip.size(), 4096u);
   const Bytes cut(clip.begin(), clip.begin() + clip.size() / 3);

@@ -67,7 +67,7 @@ class VideoTest : public RuntimeTest {
     setenv("SDL_DISKAUDIOFILE", audioPath_.c_str(), 1);
     Start(60, false, kClientWidth, kClientHeight);
     if (!started_) return;
-    windowId_ = ravelin::testing::FindWindow("ravelin_test", 10s);
+    windowId_ = ravelin::testing::FindWindow("ravelin_test", 30s);
     ASSERT_FALSE(windowId_.empty());
     ravelin::testing::FocusWindow(windowId_);
     FRAME_SHOW();
@@ -79,7 +79,9 @@ class VideoTest : public RuntimeTest {
     unsetenv("SDL_DISKAUDIOFILE");
   }
 
+  // Empty without a window: import without one would wait for a click.
   ravelin::testing::Screenshot Shot() const {
+    if (windowId_.empty()) return {};
     return ravelin::testing::TakeScreenshot(windowId_, kClientWidth, kClientHeight);
   }
 

@@ -72,6 +72,7 @@ TEST(VideoFit, PictureScaledToFitAndCentred) {
 
 TEST_F(VideoTest, PictureFillsItsFittedRectangleWithBlackAround) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   struct Case {
     const char* clip;
     VideoRect rect;
@@ -85,11 +86,19 @@ TEST_F(VideoTest, PictureFillsItsFittedRectangleWithBlackAround) {
     RtInt result = -1;
     {
       User user([&] {
-        shot = WaitForPicture(512, c.rect.y + c.rect.height / 4);
+        // Until the new video's first picture is up, the window may still
+        // show the last one: the screenshot is the first that is right.
+        ravelin::testing::WaitUntil(
+            [&] {
+              shot = Shot();
+              return static_cast<bool>(ShowsHalvesIn(shot, c.rect));
+            },
+            15s);
         Press("space");
       });
       result = VIDEO_PLAY(Clip(c.clip).c_str());
     }
+    FRAME_SHOW();
     EXPECT_EQ(result, 0) << c.clip;
     EXPECT_TRUE(ShowsHalvesIn(shot, c.rect)) << c.clip;
   }
@@ -103,6 +112,7 @@ TEST_F(VideoTest, PictureFillsItsFittedRectangleWithBlackAround) {
 // its six seconds are over; VIDEO_PLAY_LOOP ends only that way.
 TEST_F(VideoTest, KeyOrButtonEndsTheVideo) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   struct Case {
     const char* what;
     bool loop;
@@ -143,6 +153,7 @@ TEST_F(VideoTest, KeyOrButtonEndsTheVideo) {
 
 TEST_F(VideoTest, KeyHeldAtTheCallDoesNotEndTheVideo) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   std::atomic<bool> returned{false};
   bool playingAfterRelease = false;
   Clock::time_point pressed;
@@ -176,6 +187,7 @@ TEST_F(VideoTest, KeyHeldAtTheCallDoesNotEndTheVideo) {
 // sound track reaches the mix whole, at its pitch.
 TEST_F(VideoTest, ShortClipPlaysToItsEndWithItsSoundTrack) {
   StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(VIDEO_PLAY(Clip("short_320x240.mp4").c_str()), 0);
   const double seconds = SecondsSince(start);
