@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   }
   const std::string tone = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mixing_bench_tone.wav";
   WriteTone(tone, seconds + 5.0, 440.0);
+  ERROR_CLEAR();
   for (int slot = 0; slot < kSlots; ++slot) SOUND_LOAD(tone.c_str(), slot, 4);
   if (ravelin::Errors().errorCode != 0) {
     std::fprintf(stderr, "no audio device or the tone did not load\n");

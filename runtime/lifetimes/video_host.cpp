@@ -6,11 +6,14 @@
 #include "frame/service_step.h"
 #include "gfx2d/video_screen.h"
 #include "input/input_state.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 
 namespace ravelin::lifetimes {
 
 namespace {
+constexpr int kIdleMs = 4;
+
 class RuntimeVideoHost final : public sound::VideoHost {
  public:
   bool ClientSize(int& width, int& height) override { return VideoScreen::ClientSize(width, height); }
@@ -37,6 +40,9 @@ class RuntimeVideoHost final : public sound::VideoHost {
     screen_->Draw(where.x, where.y, where.width, where.height);
     if (Runtime().renderer) Runtime().renderer->Present();
   }
+
+  // Short enough that a picture falling due is shown within a few ms.
+  void Idle() override { platform::SleepMs(kIdleMs); }
 
   void Finish() override { screen_.reset(); }
 

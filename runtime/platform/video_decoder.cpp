@@ -75,6 +75,7 @@ struct VideoDecoder::State {
   SwsContext* scaler = nullptr;
   SwrContext* resampler = nullptr;
   int soundRate = 0;
+  int outputWidth = 0, outputHeight = 0;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   double originSeconds = 0.0;
@@ -104,15 +105,19 @@ struct VideoDecoder::State {
   bool ConvertPicture() {
     const int w = frame->width, h = frame->height;
     if (w <= 0 || h <= 0 || w > kMaxVideoSide || h > kMaxVideoSide) return false;
-    scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h,
+    const int outWidth = outputWidth > 0 ? outputWidth : w;
+    const int outHeight = outputHeight > 0 ? outputHeight : h;
+    scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(frame->format), outWidth, outHeight,
                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr) return false;
-    picture.width = w;
-    picture.height = h;
-    picture.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    picture.sourceWidth = w;
+    picture.sourceHeight = h;
+    picture.width = outWidth;
+    picture.height = outHeight;
+    picture.rgba.resize(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(outHeight) * 4);
     std::uint8_t* planes[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {w * 4, 0, 0, 0};
-    if (sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) != h) return false;
+    int strides[4] = {outWidth * 4, 0, 0, 0};
+    if (sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) != outHeight) return false;
     const double at = Seconds(frame->best_effort_timestamp, format->streams[videoIndex]->time_base);
     picture.seconds = at >= 0.0 ? at : picture.seconds;
     return true;
@@ -241,16 +246,19 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(std::unique_ptr<VideoByteSource
   state->packet = av_packet_alloc();
   state->frame = av_frame_alloc();
   if (state->packet == nullptr || state->frame == nullptr) return nullptr;
-  state->picture.width = par->width;
-  state->picture.height = par->height;
+  state->picture.sourceWidth = state->picture.width = par->width;
+  state->picture.sourceHeight = state->picture.height = par->height;
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(state)));
 }
 
 VideoDecoder::VideoDecoder(std::unique_ptr<State> state) : state_(std::move(state)) {}
 VideoDecoder::~VideoDecoder() = default;
 
-int VideoDecoder::width() const { return state_->picture.width; }
-int VideoDecoder::height() const { return state_->picture.height; }
+void VideoDecoder::SetOutputSize(int width, int height) {
+  const bool valid = width > 0 && height > 0 && width <= kMaxVideoSide && height <= kMaxVideoSide;
+  state_->outputWidth = valid ? width : 0;
+  state_->outputHeight = valid ? height : 0;
+}
 bool VideoDecoder::hasSound() const { return state_->audio != nullptr; }
 VideoDecoder::Step VideoDecoder::Next() { return state_->Next(); }
 const VideoPicture& VideoDecoder::picture() const { return state_->picture; }

@@ -22,8 +22,9 @@ class VideoByteSource {
 };
 
 struct VideoPicture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // width × height × 4 bytes, top row first
+  int sourceWidth = 0, sourceHeight = 0;  // the picture's size in the file
+  int width = 0, height = 0;              // as converted: the output size asked for
+  std::vector<std::uint8_t> rgba;         // width × height × 4 bytes, top row first
   double seconds = 0.0;            // when it is shown, from the file's first picture
 };
 
@@ -46,9 +47,10 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-  int width() const;
-  int height() const;
   bool hasSound() const;
+  // Later pictures are scaled to this size while they are converted (0 × 0:
+  // their own size): cheaper than stretching them when they are drawn.
+  void SetOutputSize(int width, int height);
 
   enum class Step { Picture, Sound, End };
   // Decodes until the next picture or block of sound is ready. End once the

@@ -57,6 +57,7 @@ class Pass {
         case platform::VideoDecoder::Step::Picture:
           NotePicture();
           host.ShowPicture(decoder_->picture());
+          ++shown_;
           return true;
         case platform::VideoDecoder::Step::Sound:
           NoteSound();
@@ -82,6 +83,7 @@ class Pass {
       if (pending_) {
         if (decoder_->picture().seconds > now) return true;
         host.ShowPicture(decoder_->picture());
+        ++shown_;
         pending_ = false;
       }
       if (ended_) return now < endSeconds_;
@@ -102,6 +104,14 @@ class Pass {
   }
 
   const platform::VideoPicture& picture() const { return decoder_->picture(); }
+  // The rectangle the pictures are drawn into: later ones are converted to its size.
+  VideoRect FitTo(int clientWidth, int clientHeight) {
+    const platform::VideoPicture& shown = decoder_->picture();
+    const VideoRect rect = FitPicture(shown.sourceWidth, shown.sourceHeight, clientWidth, clientHeight);
+    decoder_->SetOutputSize(rect.width, rect.height);
+    return rect;
+  }
+  long shown() const { return shown_; }  // pictures handed to the host so far
 
  private:
   void NotePicture() {
@@ -141,6 +151,7 @@ class Pass {
   double lastPictureSeconds_ = -1.0;
   double pictureSeconds_ = kDefaultPictureSeconds;
   double endSeconds_ = 0.0;
+  long shown_ = 0;
   bool pending_ = false;  // the decoder holds a picture not shown yet
   bool ended_ = false;
 };
@@ -172,6 +183,7 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
   std::unique_ptr<platform::SoundStream> stream =
       decoder->hasSound() ? platform::SoundStream::Start() : nullptr;
   auto pass = std::make_unique<Pass>(std::move(decoder), stream.get());
+  pass->FitTo(clientWidth, clientHeight);  // the file's size is known before its first picture
   if (!pass->Prime(host)) {
     host.Finish();
     return kVideoNotPlayable;
@@ -181,9 +193,14 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
   host.Service();
   while (host.InputHeld()) {
     host.Service();
-    host.Present(FitPicture(pass->picture().width, pass->picture().height, clientWidth, clientHeight));
+    host.Present(pass->FitTo(clientWidth, clientHeight));
   }
   pass->StartClock();
+  // Frames are drawn only when they would show something new: a video of 30
+  // pictures a second in a 60 fps program draws half as often, and on a
+  // software rasteriser drawing costs more than decoding.
+  long presented = -1;
+  VideoRect presentedRect;
   while (!host.InputHeld()) {
     host.Service();
     if (!pass->CatchUp(host)) {
@@ -191,11 +208,20 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
       decoder = OpenDecoder(resolved.name, withSound);
       if (!decoder) break;
       pass = std::make_unique<Pass>(std::move(decoder), stream.get());
+      pass->FitTo(clientWidth, clientHeight);
+      presented = -1;
       if (!pass->Prime(host)) break;
       pass->StartClock();
     }
     host.ClientSize(clientWidth, clientHeight);  // a full-screen switch may have changed it
-    host.Present(FitPicture(pass->picture().width, pass->picture().height, clientWidth, clientHeight));
+    const VideoRect rect = pass->FitTo(clientWidth, clientHeight);
+    if (pass->shown() == presented && rect == presentedRect) {
+      host.Idle();
+      continue;
+    }
+    host.Present(rect);
+    presented = pass->shown();
+    presentedRect = rect;
   }
   stream.reset();
   host.Finish();

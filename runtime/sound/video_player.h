@@ -31,6 +31,7 @@ class VideoHost {
   virtual void Service() = 0;
   virtual void ShowPicture(const platform::VideoPicture& picture) = 0;  // the picture from now on
   virtual void Present(const VideoRect& where) = 0;  // black, the picture in `where`; shown, paced
+  virtual void Idle() = 0;  // a short wait in place of a frame that would show nothing new
   virtual void Finish() = 0;  // the program's drawing state back
 };
 
