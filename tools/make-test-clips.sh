@@ -29,3 +29,9 @@ halves 640 360 6 halves_640x360.mp4
 halves 320 240 1 short_320x240.mp4
 # Index at the front: a copy cut short still opens and plays what it holds.
 halves 320 240 6 faststart_320x240.mp4 -movflags +faststart
+# A sound track that starts a second after the pictures: played in step, it is
+# heard a second into the video, not at once.
+ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=2" \
+  -itsoffset 1.0 -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" \
+  -map 0 -map 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$out/late_sound.tmp.mp4"
+mv "$out/late_sound.tmp.mp4" "$out/late_sound_320x240.mp4"

@@ -15,7 +15,9 @@ namespace ravelin::sound {
 namespace {
 // Sound further than this from where the pictures are is cut or padded.
 constexpr double kSoundSlackSeconds = 0.03;
-constexpr double kLongestSilenceSeconds = 1.0;
+// A sound track may start later than the pictures; a time stamp further
+// ahead than this is taken as damage, not as that much silence to queue.
+constexpr double kLongestSilenceSeconds = 10.0;
 constexpr double kDefaultPictureSeconds = 1.0 / 25.0;
 
 // The decoder reads disk files and memory blocks alike through VirtualFile.

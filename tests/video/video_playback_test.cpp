@@ -8,7 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "lifetimes/subsystem_lifetimes.h"
 #include "sound/video_player.h"
+#include "sound/wav_bytes.h"
 #include "video_fixture.h"
 
 namespace ravelin::video_test {
@@ -183,6 +185,69 @@ TEST_F(VideoTest, KeyHeldAtTheCallDoesNotEndTheVideo) {
   EXPECT_LT(SecondsSince(pressed), 3.0) << "a new press did not end it";
 }
 
+// Closes the audio device as shutdown does, so the disk driver's file is complete.
+void CloseAudio() {
+  ravelin::lifetimes::StopMusic();
+  ravelin::lifetimes::StopSound();
+}
+
+// Frames of the left channel of what the disk driver wrote.
+std::vector<std::int16_t> LeftChannel(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> left;
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+    std::int16_t frame[2];
+    std::memcpy(frame, bytes.data() + i, sizeof frame);
+    left.push_back(frame[0]);
+  }
+  return left;
+}
+
+// Frames where sound begins after at least 0.2 s of silence.
+std::vector<std::size_t> Onsets(const std::vector<std::int16_t>& left) {
+  std::vector<std::size_t> onsets;
+  std::size_t silent = left.size();
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    if (std::abs(left[i]) <= 64) {
+      ++silent;
+      continue;
+    }
+    if (silent >= 22050 / 5) onsets.push_back(i);
+    silent = 0;
+  }
+  return onsets;
+}
+
+// The clip's sound track starts a second after its pictures. A short sound
+// played just before VIDEO_PLAY marks the call in the mix: the track must be
+// heard a second after it (plus the moments the player takes to open the
+// file), not as soon as it is decoded. Its first packets sit 24 ms early, as
+// AAC's lead-in does, so the second may come up a little short.
+TEST_F(VideoTest, SoundTrackKeepsItsPlaceOnThePicturesClock) {
+  StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
+  const ravelin::sound_test::Bytes marker = ravelin::sound_test::ToneWav(0.1);
+  const std::string markerPath = tempDir_ + "/marker.wav";
+  std::ofstream(markerPath, std::ios::binary)
+      .write(reinterpret_cast<const char*>(marker.data()), static_cast<std::streamsize>(marker.size()));
+  ERROR_CLEAR();
+  SOUND_LOAD(markerPath.c_str(), 0, 1);
+  ASSERT_EQ(ravelin::Errors().errorCode, 0);
+  std::this_thread::sleep_for(300ms);  // silence before the marker
+  SOUND_PLAY(0, 0, 1);
+  EXPECT_EQ(VIDEO_PLAY(Clip("late_sound_320x240.mp4").c_str()), 0);
+  std::this_thread::sleep_for(200ms);
+  CloseAudio();
+
+  const std::vector<std::size_t> onsets = Onsets(LeftChannel(audioPath_));
+  ASSERT_EQ(onsets.size(), 2u) << "the marker and the sound track, each once";
+  const double apart = static_cast<double>(onsets[1] - onsets[0]) / 22050.0;
+  EXPECT_GT(apart, 0.94) << "the sound track was played ahead of its pictures";
+  EXPECT_LT(apart, 1.4) << "the sound track was played late";
+  RecordProperty("seconds_between_marker_and_track", std::to_string(apart));
+}
+
 // Without a key the one-second clip plays to its end and returns; its 440 Hz
 // sound track reaches the mix whole, at its pitch.
 TEST_F(VideoTest, ShortClipPlaysToItsEndWithItsSoundTrack) {
@@ -194,17 +259,9 @@ TEST_F(VideoTest, ShortClipPlaysToItsEndWithItsSoundTrack) {
   EXPECT_GT(seconds, 0.9);
   EXPECT_LT(seconds, 5.0);
   std::this_thread::sleep_for(200ms);  // the last buffers reach the file
-  APP_SHUTDOWN();
-  started_ = false;
+  CloseAudio();
 
-  std::ifstream in(audioPath_, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> left;
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-    std::int16_t frame[2];
-    std::memcpy(frame, bytes.data() + i, sizeof frame);
-    left.push_back(frame[0]);
-  }
+  const std::vector<std::int16_t> left = LeftChannel(audioPath_);
   // The sounding span, and the tone's pitch from its rising zero crossings.
   std::size_t first = left.size(), last = 0, rising = 0;
   int peak = 0;
