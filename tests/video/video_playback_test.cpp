@@ -280,5 +280,24 @@ TEST_F(VideoTest, ShortClipPlaysToItsEndWithItsSoundTrack) {
   EXPECT_GT(peak, 2000);
 }
 
+// With no audio device to be had the pictures play alone.
+TEST_F(VideoTest, WithoutAnAudioDeviceThePicturesPlayAlone) {
+  StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);  // the device opens when first needed
+  std::atomic<bool> returned{false};
+  bool shown = false;
+  {
+    User user([&] {
+      shown = WaitForPicture(512, 100).width > 0 && !returned;
+      Press("a");
+    });
+    EXPECT_EQ(VIDEO_PLAY(Clip("halves_320x240.mp4").c_str()), 0);
+    returned = true;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_NE(ravelin::testing::ReadFile(LogPath()).find("Sound unavailable"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ravelin::video_test
