@@ -35,3 +35,9 @@ ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=2" \
   -itsoffset 1.0 -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" \
   -map 0 -map 1 -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$out/late_sound.tmp.mp4"
 mv "$out/late_sound.tmp.mp4" "$out/late_sound_320x240.mp4"
+# Half its pictures stamped 1,000 seconds late: a jump in the time stamps
+# must not hold the player on one picture for that long.
+ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=2" \
+  -vf "setpts='if(gte(N,25),PTS+1000/TB,PTS)'" -fps_mode passthrough \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p "$out/jump.tmp.mp4"
+mv "$out/jump.tmp.mp4" "$out/jump_320x240.mp4"

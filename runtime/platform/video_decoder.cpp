@@ -119,7 +119,7 @@ struct VideoDecoder::State {
     int strides[4] = {outWidth * 4, 0, 0, 0};
     if (sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides) != outHeight) return false;
     const double at = Seconds(frame->best_effort_timestamp, format->streams[videoIndex]->time_base);
-    picture.seconds = at >= 0.0 ? at : picture.seconds;
+    picture.seconds = at >= 0.0 ? at : -1.0;  // no time stamp: the player times it after the one before
     return true;
   }
 

@@ -15,9 +15,14 @@ namespace ravelin::sound {
 namespace {
 // Sound further than this from where the pictures are is cut or padded.
 constexpr double kSoundSlackSeconds = 0.03;
-// A sound track may start later than the pictures; a time stamp further
-// ahead than this is taken as damage, not as that much silence to queue.
-constexpr double kLongestSilenceSeconds = 10.0;
+// Sound queued ahead of the pictures, silence included, is held to this: a
+// track may start later than the pictures, but a time stamp further ahead is
+// damage, not that much silence to keep in memory.
+constexpr double kLongestQueueSeconds = 10.0;
+// Pictures further apart than this in the file's time are a jump in its time
+// stamps (damage, or recordings joined): the clock carries on from the picture
+// before, so a damaged file neither stalls nor races.
+constexpr double kLongestPictureGapSeconds = 30.0;
 constexpr double kDefaultPictureSeconds = 1.0 / 25.0;
 
 // The decoder reads disk files and memory blocks alike through VirtualFile.
@@ -63,7 +68,10 @@ class Pass {
           return true;
         case platform::VideoDecoder::Step::Sound:
           NoteSound();
-          if (stream_ != nullptr) early_.push_back(decoder_->sound());
+          if (stream_ != nullptr && earlyFrames_ < kLongestQueueSeconds * platform::kDeviceRate) {
+            early_.push_back(decoder_->sound());
+            earlyFrames_ += static_cast<double>(decoder_->sound().Frames());
+          }
           break;
         case platform::VideoDecoder::Step::End:
           return false;
@@ -72,8 +80,8 @@ class Pass {
   }
 
   void StartClock() {
-    originSeconds_ = NowSeconds() - decoder_->picture().seconds;
-    for (const platform::VideoSound& block : early_) Feed(block, decoder_->picture().seconds);
+    originSeconds_ = NowSeconds() - pendingDue_;
+    for (const platform::VideoSound& block : early_) Feed(block, pendingDue_);
     early_.clear();
   }
 
@@ -83,7 +91,7 @@ class Pass {
     const double now = NowSeconds() - originSeconds_;
     for (;;) {
       if (pending_) {
-        if (decoder_->picture().seconds > now) return true;
+        if (pendingDue_ > now) return true;
         host.ShowPicture(decoder_->picture());
         ++shown_;
         pending_ = false;
@@ -116,18 +124,28 @@ class Pass {
   long shown() const { return shown_; }  // pictures handed to the host so far
 
  private:
+  // When the picture just decoded is due, on the pass's clock.
   void NotePicture() {
-    const double at = decoder_->picture().seconds;
+    const double stamped = decoder_->picture().seconds;
+    double at = stamped < 0.0 ? std::max(lastPictureSeconds_, 0.0) + pictureSeconds_ : stamped + shiftSeconds_;
+    if (lastPictureSeconds_ >= 0.0 && std::abs(at - lastPictureSeconds_) > kLongestPictureGapSeconds) {
+      shiftSeconds_ += lastPictureSeconds_ + pictureSeconds_ - at;
+      at = lastPictureSeconds_ + pictureSeconds_;
+    }
     if (lastPictureSeconds_ >= 0.0 && at > lastPictureSeconds_) pictureSeconds_ = at - lastPictureSeconds_;
     lastPictureSeconds_ = at;
-    endSeconds_ = std::max(endSeconds_, at + pictureSeconds_);
+    pendingDue_ = at;
+    picturesEndSeconds_ = std::max(picturesEndSeconds_, at + pictureSeconds_);
+    endSeconds_ = std::max(endSeconds_, picturesEndSeconds_);
   }
 
+  // Sound lasting past the last picture keeps the pass going, within reason.
   void NoteSound() {
     const platform::VideoSound& block = decoder_->sound();
-    if (block.seconds >= 0.0) {
-      endSeconds_ = std::max(endSeconds_, block.seconds + static_cast<double>(block.Frames()) / platform::kDeviceRate);
-    }
+    if (block.seconds < 0.0) return;
+    const double soundEnd =
+        block.seconds + shiftSeconds_ + static_cast<double>(block.Frames()) / platform::kDeviceRate;
+    endSeconds_ = std::max(endSeconds_, std::min(soundEnd, picturesEndSeconds_ + kLongestQueueSeconds));
   }
 
   // Queues a block so that it is heard when the pictures reach its time:
@@ -135,11 +153,13 @@ class Pass {
   void Feed(const platform::VideoSound& block, double now) {
     if (stream_ == nullptr || block.Frames() == 0) return;
     const double rate = platform::kDeviceRate;
-    const double heardAt = now + static_cast<double>(stream_->QueuedFrames()) / rate;
-    const double gap = block.seconds < 0.0 ? 0.0 : block.seconds - heardAt;
+    const double queued = static_cast<double>(stream_->QueuedFrames()) / rate;
+    if (queued > kLongestQueueSeconds) return;
+    const double heardAt = now + queued;
+    const double gap = block.seconds < 0.0 ? 0.0 : block.seconds + shiftSeconds_ - heardAt;
     std::size_t skip = 0;
     if (gap > kSoundSlackSeconds) {
-      stream_->PushSilence(static_cast<std::size_t>(std::min(gap, kLongestSilenceSeconds) * rate));
+      stream_->PushSilence(static_cast<std::size_t>(std::min(gap, kLongestQueueSeconds - queued) * rate));
     } else if (gap < -kSoundSlackSeconds) {
       skip = std::min(block.Frames(), static_cast<std::size_t>(-gap * rate));
     }
@@ -149,7 +169,11 @@ class Pass {
   std::unique_ptr<platform::VideoDecoder> decoder_;
   platform::SoundStream* stream_;
   std::vector<platform::VideoSound> early_;
+  double earlyFrames_ = 0.0;
   double originSeconds_ = 0.0;
+  double shiftSeconds_ = 0.0;  // added to the file's times: its jumps taken out
+  double pendingDue_ = 0.0;    // when the decoder's picture is due
+  double picturesEndSeconds_ = 0.0;
   double lastPictureSeconds_ = -1.0;
   double pictureSeconds_ = kDefaultPictureSeconds;
   double endSeconds_ = 0.0;

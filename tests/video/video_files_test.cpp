@@ -105,7 +105,7 @@ TEST_F(VideoFiles, BadFilesGive3AtOnce) {
 
 // With the index at the front, a clip cut to a third still opens: it plays the
 // pictures it holds and ends by itself. Its pictures overwritten with garbage
-// end it just as surely, played or refused.
+// end it just as surely, played or refused; so does a jump in the time stamps.
 TEST_F(VideoFiles, DamagedClipWithItsIndexEndsByItself) {
   StartWindow();
   if (HasFatalFailure() || IsSkipped()) return;
@@ -126,6 +126,12 @@ TEST_F(VideoFiles, DamagedClipWithItsIndexEndsByItself) {
   const RtInt result = VIDEO_PLAY(Write("overwritten.mp4", overwritten).c_str());
   EXPECT_TRUE(result == 0 || result == 3) << result;
   EXPECT_LT(SecondsSince(start), 10.0);
+
+  // Two seconds of pictures, the second half stamped 1,000 s late.
+  start = Clock::now();
+  EXPECT_EQ(VIDEO_PLAY(Clip("jump_320x240.mp4").c_str()), 0);
+  EXPECT_GT(SecondsSince(start), 1.5) << "the pictures after the jump were rushed";
+  EXPECT_LT(SecondsSince(start), 6.0) << "the player waited on the jump";
 }
 
 }  // namespace

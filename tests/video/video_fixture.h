@@ -36,7 +36,7 @@ inline std::string Clip(const std::string& name) { return std::string(RAVELIN_VI
 
 // CTest makes the clips first; a test program run by hand makes them itself.
 inline void EnsureClips() {
-  if (!std::filesystem::exists(Clip("late_sound_320x240.mp4"))) {
+  if (!std::filesystem::exists(Clip("jump_320x240.mp4"))) {
     std::system((std::string(RAVELIN_MAKE_CLIPS) + " " + RAVELIN_VIDEO_CLIPS).c_str());
   }
 }
