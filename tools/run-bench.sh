@@ -19,6 +19,8 @@ programs=(
   "$bench/kvx_load_bench"
   "$bench/mesh_draw_bench"
   "$bench/cratefaller_bench"
+  "$bench/mixing_bench 2 5"
+  "$bench/video_bench 3"
   "$bench/net_bench"
   "$bench/session_bench"  # the session relay under 32 and 127 clients, 20 s each
 )

@@ -834,3 +834,15 @@ RtInt NET_PLAYER_LEFT();                 // host: the id of the latest player to
 RtInt NET_MESSAGE_SEND(RtInt from, RtInt to, const RtString& text);  // to 0: everyone but the sender; 1 when sent
 RtString NET_MESSAGE_RECEIVE(RtInt id);  // the oldest text for a local player, "" when none
 RtInt netLastSenderId();                 // the sender of the text NET_MESSAGE_RECEIVE last returned
+
+// ===========================================================================
+// Video playback
+// ===========================================================================
+// A video file (any container and codec FFmpeg decodes; disk, pack or memory)
+// plays over the whole window, scaled to fit and centred with black around it,
+// its sound track mixed in. The program waits meanwhile: window events, looping
+// music and RVL_WIN32_MSG are still served, and closing the window ends the
+// program. A key or mouse button pressed after the call ends the video.
+
+RtInt VIDEO_PLAY(const RtString& file);       // plays it once; 0 after playing, 3 (and error 3) when missing or undecodable
+RtInt VIDEO_PLAY_LOOP(const RtString& file);  // as VIDEO_PLAY, starting again at each end until a key or button

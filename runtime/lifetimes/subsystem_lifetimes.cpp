@@ -8,6 +8,7 @@
 #include "gfx2d/gfx2d_access.h"
 #include "gfx3d/engine3d.h"
 #include "input/input_state.h"
+#include "lifetimes/video_host.h"
 #include "net/session_control.h"
 #include "net/socket_table.h"
 #include "platform/audio.h"
@@ -56,6 +57,7 @@ void StartInput() {
 }
 void StartSound() {
   Runtime().sound = std::make_unique<sound::SoundSystem>();
+  Runtime().sound->SetVideoHost(MakeRuntimeVideoHost());
   sound::SetActiveSound(Runtime().sound.get());
 }
 

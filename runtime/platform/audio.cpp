@@ -12,15 +12,14 @@
 namespace ravelin::platform {
 
 namespace {
-constexpr int kDeviceRate = 22050;
 constexpr Uint16 kDeviceFormat = AUDIO_S16SYS;
-constexpr int kDeviceChannels = 2;
 constexpr int kDeviceBufferFrames = 512;
 // A converted sample larger than this is refused rather than allocated.
 constexpr std::uint64_t kMaxDeviceBytes = 1u << 30;
 
 std::string lastError;
 bool audioOpen = false;
+bool streamPlaying = false;  // the mixer has one post-mix hook: one sound stream at a time
 
 double DecibelGain(int hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
 
@@ -176,6 +175,50 @@ void MusicStream::Halt() {
 void MusicStream::SetVolume(double volume) {
   if (!audioOpen) return;
   Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+}
+
+std::unique_ptr<SoundStream> SoundStream::Start() {
+  if (!audioOpen || streamPlaying) return nullptr;
+  std::unique_ptr<SoundStream> stream(new SoundStream);
+  Mix_SetPostMix(MixInto, stream.get());
+  streamPlaying = true;
+  return stream;
+}
+
+SoundStream::~SoundStream() {
+  // Returns only once the device's thread is out of the hook.
+  if (audioOpen) Mix_SetPostMix(nullptr, nullptr);
+  streamPlaying = false;
+}
+
+void SoundStream::Push(const std::int16_t* samples, std::size_t frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  queue_.insert(queue_.end(), samples, samples + frames * kDeviceChannels);
+}
+
+void SoundStream::PushSilence(std::size_t frames) {
+  std::lock_guard<std::mutex> hold(lock_);
+  queue_.insert(queue_.end(), frames * kDeviceChannels, std::int16_t{0});
+}
+
+std::size_t SoundStream::QueuedFrames() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return queue_.size() / kDeviceChannels;
+}
+
+// On the device's thread, after the channels and the music are mixed: adds
+// the queued frames, clipped; an empty queue adds nothing.
+void SoundStream::MixInto(void* argument, std::uint8_t* output, int bytes) {
+  auto* stream = static_cast<SoundStream*>(argument);
+  auto* samples = reinterpret_cast<Sint16*>(output);
+  const std::size_t count = static_cast<std::size_t>(std::max(bytes, 0)) / sizeof(Sint16);
+  std::lock_guard<std::mutex> hold(stream->lock_);
+  const std::size_t taken = std::min(count, stream->queue_.size());
+  for (std::size_t i = 0; i < taken; ++i) {
+    const int sum = samples[i] + stream->queue_[i];
+    samples[i] = static_cast<Sint16>(std::clamp(sum, SHRT_MIN, SHRT_MAX));
+  }
+  stream->queue_.erase(stream->queue_.begin(), stream->queue_.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 }  // namespace ravelin::platform

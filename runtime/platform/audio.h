@@ -1,9 +1,12 @@
-// The audio device, sound samples on mixer channels, and one music stream.
+// The audio device, sound samples on mixer channels, one music stream, and
+// the sound track of a playing video.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@ bool AudioStarted();
 std::string LastAudioError();  // why the device could not be opened
 
 inline constexpr int kMixerChannels = 1024;  // enough for every copy of every sound
+inline constexpr int kDeviceRate = 22050;    // frames per second of the device
+inline constexpr int kDeviceChannels = 2;    // 16-bit stereo
 
 // Interleaved little-endian PCM as a WAV file holds it: unsigned 8-bit or signed 16-bit.
 struct PcmFormat {
@@ -69,6 +74,28 @@ class MusicStream {
   MusicStream() = default;
   std::vector<std::uint8_t> bytes_;  // the mixer reads the file from here while it plays
   void* music_ = nullptr;
+};
+
+// PCM in the device format, queued from the main thread and mixed over
+// everything else as the device plays: a video's sound track. One at a time.
+class SoundStream {
+ public:
+  // Null when no device is open or another stream is playing.
+  static std::unique_ptr<SoundStream> Start();
+  ~SoundStream();  // falls silent at once
+  SoundStream(const SoundStream&) = delete;
+  SoundStream& operator=(const SoundStream&) = delete;
+
+  // Interleaved left, right frames to be played after those already queued.
+  void Push(const std::int16_t* samples, std::size_t frames);
+  void PushSilence(std::size_t frames);
+  std::size_t QueuedFrames() const;  // not yet played
+
+ private:
+  SoundStream() = default;
+  static void MixInto(void* stream, std::uint8_t* output, int bytes);
+  mutable std::mutex lock_;        // the device's thread takes from the queue
+  std::deque<std::int16_t> queue_;  // interleaved samples
 };
 
 }  // namespace ravelin::platform

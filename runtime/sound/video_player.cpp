@@ -1,0 +1,257 @@
+#include "sound/video_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/resolver.h"
+#include "files/virtual_file.h"
+#include "platform/audio.h"
+
+namespace ravelin::sound {
+
+namespace {
+// Sound further than this from where the pictures are is cut or padded.
+constexpr double kSoundSlackSeconds = 0.03;
+// Sound queued ahead of the pictures, silence included, is held to this: a
+// track may start later than the pictures, but a time stamp further ahead is
+// damage, not that much silence to keep in memory.
+constexpr double kLongestQueueSeconds = 10.0;
+// Pictures further apart than this in the file's time are a jump in its time
+// stamps (damage, or recordings joined): the clock carries on from the picture
+// before, so a damaged file neither stalls nor races.
+constexpr double kLongestPictureGapSeconds = 30.0;
+constexpr double kDefaultPictureSeconds = 1.0 / 25.0;
+
+// The decoder reads disk files and memory blocks alike through VirtualFile.
+class VirtualFileSource final : public platform::VideoByteSource {
+ public:
+  bool Open(const std::string& name) { return file_.open(name); }
+  long long Read(std::uint8_t* buffer, std::size_t count) override {
+    const std::uint64_t left = file_.size() - std::min(file_.position(), file_.size());
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, left));
+    if (take == 0) return 0;
+    return file_.readExact(buffer, take) ? static_cast<long long>(take) : -1;
+  }
+  bool Seek(std::uint64_t offset) override { return file_.seek(offset); }
+  std::uint64_t Size() const override { return file_.size(); }
+
+ private:
+  files::VirtualFile file_;
+};
+
+std::unique_ptr<platform::VideoDecoder> OpenDecoder(const std::string& name, bool withSound) {
+  auto source = std::make_unique<VirtualFileSource>();
+  if (!source->Open(name)) return nullptr;
+  return platform::VideoDecoder::Open(std::move(source), withSound ? platform::kDeviceRate : 0);
+}
+
+double NowSeconds() { return TIMER_RAW_MS() / 1000.0; }
+
+// One pass through the file, on a clock that starts with its first picture.
+class Pass {
+ public:
+  Pass(std::unique_ptr<platform::VideoDecoder> decoder, platform::SoundStream* stream)
+      : decoder_(std::move(decoder)), stream_(stream) {}
+
+  // Decodes the first picture and hands it to the host; sound before it
+  // waits for the clock. False when no picture decodes.
+  bool Prime(VideoHost& host) {
+    for (;;) {
+      switch (decoder_->Next()) {
+        case platform::VideoDecoder::Step::Picture:
+          NotePicture();
+          host.ShowPicture(decoder_->picture());
+          ++shown_;
+          return true;
+        case platform::VideoDecoder::Step::Sound:
+          NoteSound();
+          if (stream_ != nullptr && earlyFrames_ < kLongestQueueSeconds * platform::kDeviceRate) {
+            early_.push_back(decoder_->sound());
+            earlyFrames_ += static_cast<double>(decoder_->sound().Frames());
+          }
+          break;
+        case platform::VideoDecoder::Step::End:
+          return false;
+      }
+    }
+  }
+
+  void StartClock() {
+    originSeconds_ = NowSeconds() - pendingDue_;
+    for (const platform::VideoSound& block : early_) Feed(block, pendingDue_);
+    early_.clear();
+  }
+
+  // Shows every picture that is due by now, feeding the sound decoded on the
+  // way; false once the file is used up and its last picture and sound are over.
+  bool CatchUp(VideoHost& host) {
+    const double now = NowSeconds() - originSeconds_;
+    for (;;) {
+      if (pending_) {
+        if (pendingDue_ > now) return true;
+        host.ShowPicture(decoder_->picture());
+        ++shown_;
+        pending_ = false;
+      }
+      if (ended_) return now < endSeconds_;
+      switch (decoder_->Next()) {
+        case platform::VideoDecoder::Step::Picture:
+          NotePicture();
+          pending_ = true;
+          break;
+        case platform::VideoDecoder::Step::Sound:
+          NoteSound();
+          Feed(decoder_->sound(), now);
+          break;
+        case platform::VideoDecoder::Step::End:
+          ended_ = true;
+          break;
+      }
+    }
+  }
+
+  const platform::VideoPicture& picture() const { return decoder_->picture(); }
+  // The rectangle the pictures are drawn into: later ones are converted to its size.
+  VideoRect FitTo(int clientWidth, int clientHeight) {
+    const platform::VideoPicture& shown = decoder_->picture();
+    const VideoRect rect = FitPicture(shown.sourceWidth, shown.sourceHeight, clientWidth, clientHeight);
+    decoder_->SetOutputSize(rect.width, rect.height);
+    return rect;
+  }
+  long shown() const { return shown_; }  // pictures handed to the host so far
+
+ private:
+  // When the picture just decoded is due, on the pass's clock.
+  void NotePicture() {
+    const double stamped = decoder_->picture().seconds;
+    double at = stamped < 0.0 ? std::max(lastPictureSeconds_, 0.0) + pictureSeconds_ : stamped + shiftSeconds_;
+    if (lastPictureSeconds_ >= 0.0 && std::abs(at - lastPictureSeconds_) > kLongestPictureGapSeconds) {
+      shiftSeconds_ += lastPictureSeconds_ + pictureSeconds_ - at;
+      at = lastPictureSeconds_ + pictureSeconds_;
+    }
+    if (lastPictureSeconds_ >= 0.0 && at > lastPictureSeconds_) pictureSeconds_ = at - lastPictureSeconds_;
+    lastPictureSeconds_ = at;
+    pendingDue_ = at;
+    picturesEndSeconds_ = std::max(picturesEndSeconds_, at + pictureSeconds_);
+    endSeconds_ = std::max(endSeconds_, picturesEndSeconds_);
+  }
+
+  // Sound lasting past the last picture keeps the pass going, within reason.
+  void NoteSound() {
+    const platform::VideoSound& block = decoder_->sound();
+    if (block.seconds < 0.0) return;
+    const double soundEnd =
+        block.seconds + shiftSeconds_ + static_cast<double>(block.Frames()) / platform::kDeviceRate;
+    endSeconds_ = std::max(endSeconds_, std::min(soundEnd, picturesEndSeconds_ + kLongestQueueSeconds));
+  }
+
+  // Queues a block so that it is heard when the pictures reach its time:
+  // silence before one that comes early, its start cut from one that is late.
+  void Feed(const platform::VideoSound& block, double now) {
+    if (stream_ == nullptr || block.Frames() == 0) return;
+    const double rate = platform::kDeviceRate;
+    const double queued = static_cast<double>(stream_->QueuedFrames()) / rate;
+    if (queued > kLongestQueueSeconds) return;
+    const double heardAt = now + queued;
+    const double gap = block.seconds < 0.0 ? 0.0 : block.seconds + shiftSeconds_ - heardAt;
+    std::size_t skip = 0;
+    if (gap > kSoundSlackSeconds) {
+      stream_->PushSilence(static_cast<std::size_t>(std::min(gap, kLongestQueueSeconds - queued) * rate));
+    } else if (gap < -kSoundSlackSeconds) {
+      skip = std::min(block.Frames(), static_cast<std::size_t>(-gap * rate));
+    }
+    stream_->Push(block.samples.data() + skip * 2, block.Frames() - skip);
+  }
+
+  std::unique_ptr<platform::VideoDecoder> decoder_;
+  platform::SoundStream* stream_;
+  std::vector<platform::VideoSound> early_;
+  double earlyFrames_ = 0.0;
+  double originSeconds_ = 0.0;
+  double shiftSeconds_ = 0.0;  // added to the file's times: its jumps taken out
+  double pendingDue_ = 0.0;    // when the decoder's picture is due
+  double picturesEndSeconds_ = 0.0;
+  double lastPictureSeconds_ = -1.0;
+  double pictureSeconds_ = kDefaultPictureSeconds;
+  double endSeconds_ = 0.0;
+  long shown_ = 0;
+  bool pending_ = false;  // the decoder holds a picture not shown yet
+  bool ended_ = false;
+};
+}  // namespace
+
+VideoRect FitPicture(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight) {
+  if (pictureWidth <= 0 || pictureHeight <= 0 || clientWidth <= 0 || clientHeight <= 0) return {};
+  const double scale = std::min(static_cast<double>(clientWidth) / pictureWidth,
+                                static_cast<double>(clientHeight) / pictureHeight);
+  VideoRect rect;
+  rect.width = static_cast<int>(pictureWidth * scale);
+  rect.height = static_cast<int>(pictureHeight * scale);
+  rect.x = (clientWidth - rect.width) / 2;
+  rect.y = (clientHeight - rect.height) / 2;
+  return rect;
+}
+
+RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& host) {
+  int clientWidth = 0, clientHeight = 0;
+  if (name.empty() || name.size() > files::kMaxNameLength || !host.ClientSize(clientWidth, clientHeight)) {
+    return kVideoNotPlayable;
+  }
+  // A pack entry becomes a file of its own, kept until the next lookup.
+  const files::ResolveResult resolved = files::PlayerResolver().resolve(name, false);
+  if (!resolved.found) return kVideoNotPlayable;
+  std::unique_ptr<platform::VideoDecoder> decoder = OpenDecoder(resolved.name, withSound);
+  if (!decoder) return kVideoNotPlayable;
+  // Without a sound track, or with the device's hook taken, the pictures play alone.
+  std::unique_ptr<platform::SoundStream> stream =
+      decoder->hasSound() ? platform::SoundStream::Start() : nullptr;
+  auto pass = std::make_unique<Pass>(std::move(decoder), stream.get());
+  pass->FitTo(clientWidth, clientHeight);  // the file's size is known before its first picture
+  if (!pass->Prime(host)) {
+    host.Finish();
+    return kVideoNotPlayable;
+  }
+  // The key or button that started the video must not end it at once. Events
+  // are taken first, so a key that went down since the last frame counts as held.
+  host.Service();
+  while (host.InputHeld()) {
+    host.Service();
+    host.Present(pass->FitTo(clientWidth, clientHeight));
+  }
+  pass->StartClock();
+  // Frames are drawn only when they would show something new: a video of 30
+  // pictures a second in a 60 fps program draws half as often, and on a
+  // software rasteriser drawing costs more than decoding.
+  long presented = -1;
+  VideoRect presentedRect;
+  while (!host.InputHeld()) {
+    host.Service();
+    if (!pass->CatchUp(host)) {
+      if (!loop) break;
+      decoder = OpenDecoder(resolved.name, withSound);
+      if (!decoder) break;
+      pass = std::make_unique<Pass>(std::move(decoder), stream.get());
+      pass->FitTo(clientWidth, clientHeight);
+      presented = -1;
+      if (!pass->Prime(host)) break;
+      pass->StartClock();
+    }
+    host.ClientSize(clientWidth, clientHeight);  // a full-screen switch may have changed it
+    const VideoRect rect = pass->FitTo(clientWidth, clientHeight);
+    if (pass->shown() == presented && rect == presentedRect) {
+      host.Idle();
+      continue;
+    }
+    host.Present(rect);
+    presented = pass->shown();
+    presentedRect = rect;
+  }
+  stream.reset();
+  host.Finish();
+  return kVideoPlayed;
+}
+
+}  // namespace ravelin::sound
