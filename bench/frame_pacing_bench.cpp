@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -100,13 +101,7 @@ void PrintRow(const char* name, const Summary& s) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "frame_pacing_bench";
-  rt.settings.screenWidth = 320;
-  rt.settings.screenHeight = 240;
-  rt.settings.frameRate = 60;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) {
+  if (!bench::StartProgram("frame_pacing_bench", 320, 240)) {
     std::fprintf(stderr, "no window: run under a display (xvfb-run)\n");
     return 1;
   }

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/gl_extensions.h"
 #include "frame/renderer.h"
@@ -116,12 +117,7 @@ Rate Triangles(Rate framesPerSecond, std::size_t vertices) {
 }
 
 bool StartRavelin(const char* name) {
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = name;
-  rt.settings.screenWidth = kWidth;
-  rt.settings.screenHeight = kHeight;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) return false;
+  if (!bench::StartProgram(name, kWidth, kHeight)) return false;
   FRAME_RATE_SET(1e9);  // no pacing: frames come as fast as they are drawn
   ESCAPE_QUIT_SET(0);
   return true;

@@ -3,7 +3,6 @@
 // audio driver (real mixing, written to /dev/null at the device's pace). The
 // three counts alternate round by round in one process; medians and spread
 // over the rounds are printed, and what the sounds add over none.
-#include <sys/resource.h>  // Required for: getrusage()
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr int kSlots = 16;  // four copies each: 64 sounds at most
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);  // every thread, the mixer's too
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // A 16-bit mono tone long enough to outlast a round.
 void WriteTone(const std::string& path, double seconds, double hz) {
@@ -56,9 +49,9 @@ double Round(int sounds, double seconds) {
   SOUND_STOP_ALL();
   for (int i = 0; i < sounds; ++i) SOUND_PLAY(i % kSlots, (i % 3) - 1.0, 0.8);
   FRAME_SHOW();
-  const double cpu0 = ProcessCpuSeconds(), wall0 = bench::NowSeconds();
+  const double cpu0 = bench::CpuSeconds(), wall0 = bench::NowSeconds();
   while (bench::NowSeconds() - wall0 < seconds) FRAME_SHOW();
-  return (ProcessCpuSeconds() - cpu0) / (bench::NowSeconds() - wall0) * 100.0;
+  return (bench::CpuSeconds() - cpu0) / (bench::NowSeconds() - wall0) * 100.0;
 }
 
 }  // namespace
@@ -68,13 +61,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "mixing_bench";
-  rt.settings.screenWidth = 320;
-  rt.settings.screenHeight = 240;
-  rt.settings.frameRate = 60;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) {
+  if (!bench::StartProgram("mixing_bench", 320, 240)) {
     std::fprintf(stderr, "no window: run under a display (xvfb-run)\n");
     return 1;
   }

@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 
 #include "bench_png.h"
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -80,12 +81,7 @@ struct Times {
 };
 
 bool Measure(std::vector<Picture>& pictures, std::vector<Times>& times) {
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "png_load_bench";
-  rt.settings.screenWidth = 320;
-  rt.settings.screenHeight = 240;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) return false;
+  if (!bench::StartProgram("png_load_bench", 320, 240)) return false;
   times.assign(pictures.size(), {});
   std::vector<std::uint8_t> rgba;
   std::vector<std::uint8_t*> rows;

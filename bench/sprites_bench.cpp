@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench_png.h"
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -129,12 +130,7 @@ double Measure(const Work& work, const DrawFrame& draw) {
 }
 
 bool MeasureRavelin(const Work& work, bool blended, double& result) {
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "sprites_bench";
-  rt.settings.screenWidth = kWidth;
-  rt.settings.screenHeight = kHeight;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) return false;
+  if (!bench::StartProgram("sprites_bench", kWidth, kHeight)) return false;
   FRAME_RATE_SET(1e9);  // no pacing: frames come as fast as they are drawn
   ESCAPE_QUIT_SET(0);
   SPRITE_LOAD(work.picture.c_str(), 1);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
@@ -47,26 +48,14 @@ bool RunProgram(std::vector<std::string> args, Cost& cost) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);  // every thread: decoder threads and the mixer too
-  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-}
-
 bool PlayWithRavelin(const std::string& clip, Cost& cost) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  ravelin::RuntimeState& rt = ravelin::Runtime();
-  rt.settings.appName = "video_bench";
-  rt.settings.screenWidth = 1024;
-  rt.settings.screenHeight = 768;
-  rt.settings.frameRate = 60;
-  APP_STARTUP(1, rt.settings.appName);
-  if (!rt.renderer || !rt.renderer->initialised) return false;
+  if (!bench::StartProgram("video_bench", 1024, 768)) return false;
   MUSIC_STOP();  // opens the audio device before the clock starts, as a program with sound has it
-  const double cpu0 = ProcessCpuSeconds(), wall0 = bench::NowSeconds();
+  const double cpu0 = bench::CpuSeconds(), wall0 = bench::NowSeconds();
   const RtInt result = VIDEO_PLAY(clip.c_str());
-  cost.cpuSeconds = ProcessCpuSeconds() - cpu0;
+  cost.cpuSeconds = bench::CpuSeconds() - cpu0;
   cost.wallSeconds = bench::NowSeconds() - wall0;
   APP_SHUTDOWN();
   return result == 0;
