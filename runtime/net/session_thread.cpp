@@ -293,7 +293,10 @@ class SessionWorker {
 
 bool StartSessionThread(SessionState& session) {
   try {
-    session.thread = std::thread([&session] { SessionWorker(session).Run(); });
+    session.thread = std::thread([&session] {
+      KeepLastErrorForProgram();
+      SessionWorker(session).Run();
+    });
   } catch (const std::system_error&) {
     return false;
   }

@@ -23,6 +23,7 @@ SocketTable& Table() {
 }
 
 std::atomic<int> lastError{0};
+thread_local bool recordsErrors = true;  // false on background threads, whose failures are not the program's
 
 // An open slot's contents, and with `free` the slot freed; false for a number
 // outside the table, a free slot or one still being opened.
@@ -97,7 +98,10 @@ int LayerUsers() {
 }
 
 int LastError() { return lastError.load(std::memory_order_relaxed); }
-void SetLastError(int code) { lastError.store(code, std::memory_order_relaxed); }
+void SetLastError(int code) {
+  if (recordsErrors) lastError.store(code, std::memory_order_relaxed);
+}
+void KeepLastErrorForProgram() { recordsErrors = false; }
 
 bool LookUpSlot(int slot, SlotView& view) { return CopySlot(slot, view, false); }
 

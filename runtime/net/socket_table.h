@@ -34,6 +34,10 @@ int LayerUsers();  // outstanding NET_INIT calls
 
 int LastError();              // netLastError
 void SetLastError(int code);  // records an errno value (or 8 for a full table)
+// Called once by a background thread (the session thread): its socket calls'
+// results are its own to handle and never replace the error the program last
+// saw through NET_ERROR_TEXT.
+void KeepLastErrorForProgram();
 
 // The open slot's contents; false for numbers outside 0 … 1023 and for free
 // or half-opened slots (the last error is left alone).
