@@ -1,4 +1,4 @@
-// Writing a whole file the program names in one go (saved pictures).
+// Writing a whole file the program names in one go (saved pictures and objects).
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 namespace ravelin::files {
 
-// Makes the bytes the whole contents of the named disk file: a file of that
-// name is removed and a new one written ("\" and "/" both separate folders).
-// A failed write leaves no partial file. "mem://" names are refused: those
+// Makes the bytes the whole contents of the named disk file ("\" and "/" both
+// separate folders). The new contents replace the old in one step, so a failed
+// write leaves the old file as it was and no partial one. "mem://" names are refused: those
 // name blocks the runtime made, which a program cannot create by writing.
 bool WriteProgramFile(std::string_view name, std::span<const std::uint8_t> bytes);
 

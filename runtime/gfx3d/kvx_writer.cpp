@@ -6,10 +6,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "files/memory_file_name.h"
+#include "files/program_file_write.h"
 #include "gfx3d/kvx_format.h"
 #include "gfx3d/normal_table.h"
-#include "platform/files.h"
 
 namespace ravelin::gfx3d {
 namespace {
@@ -97,12 +96,9 @@ bool EncodeKvx(const MeshObject& object, std::vector<std::uint8_t>& bytes) {
 }
 
 bool SaveKvx(std::string_view name, const MeshObject& object) {
-  if (name.empty() || object.frames.empty() || files::IsMemoryFileName(name)) return false;
+  if (object.frames.empty()) return false;
   std::vector<std::uint8_t> bytes;
-  if (!EncodeKvx(object, bytes)) return false;
-  // The new contents replace the old in one step, so a failed write never
-  // leaves the old object deleted and the new one half written.
-  return platform::ReplaceFileContents(std::string(name), bytes.data(), bytes.size());
+  return EncodeKvx(object, bytes) && files::WriteProgramFile(name, bytes);
 }
 
 }  // namespace ravelin::gfx3d
