@@ -57,7 +57,7 @@ TEST(CostMapTest, RatiosBeyondFloatRangeAreCappedNotInfinite) {
 }
 
 TEST(CostMapTest, GridWithoutAWalkableCellHasNoCheapestValue) {
-  const std::vector<double> values = {0, -3, kNaN, -kInf, 0, 0, 0, 0, 0, -1, -2, 0, kNaN, 0, 0, 0, 0};
+  const std::vector<double> values = {0, -3, kNaN, -kInf, 0, -0.0, 0, 0, 0, -1, -2, 0, -kNaN, 0, 0, 0, 0};
   for (std::size_t n = 0; n <= values.size(); ++n) {
     EXPECT_EQ(CheapestValue(values.data(), static_cast<std::int64_t>(n)), 0.0) << n;
   }
