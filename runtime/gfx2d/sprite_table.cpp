@@ -25,6 +25,7 @@ void SpriteTable::Free(int slot) {
   }
   r->texture = 0;
   r->mipTexture = 0;
+  r->mipCopyOwed = false;
   r->texWidth = -1;
   r->texHeight = -1;
   r->width = 0;
@@ -46,12 +47,13 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   SpriteRecord* r = Record(slot);
   if (r == nullptr) return false;
   const bool font = slot >= kFirstFontSlot;
-  UploadTarget target{&r->texture, font ? nullptr : &r->mipTexture, normalMap, font};
+  // The mipmapped copy is owed rather than made: see MipTexture.
+  UploadTarget target{&r->texture, nullptr, normalMap, font};
   // A PNG's rows go straight into the texture and on to OpenGL in bands (a
   // normal map needs the whole texture first); other pictures go through the
   // decode buffer.
   StreamedUpload streamed(target, contextAlive_);
-  textureBuilder.Configure(!font, !font && !normalMap, normalMap ? nullptr : &streamed);
+  textureBuilder.Configure(!font, false, normalMap ? nullptr : &streamed);
   const DecodedInto decoded = DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer, textureBuilder);
   textureBuilder.Configure(true, false);  // `streamed` ends here
   int width = 0, height = 0;
@@ -81,7 +83,18 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   r->texHeight = static_cast<std::int16_t>(TextureSide(height));
   r->width = static_cast<std::int16_t>(width);
   r->height = static_cast<std::int16_t>(height);
+  r->mipCopyOwed = !font;
   return true;
+}
+
+GLuint SpriteTable::MipTexture(int slot) {
+  SpriteRecord* r = Record(slot);
+  if (r == nullptr) return 0;
+  if (r->mipCopyOwed && contextAlive_ &&
+      MakeMipmappedCopy(r->texture, r->texWidth, r->texHeight, &r->mipTexture, contextAlive_)) {
+    r->mipCopyOwed = false;
+  }
+  return r->mipTexture;
 }
 
 DecodeLimits SpriteTable::TextureLimits() const {

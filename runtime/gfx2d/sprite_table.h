@@ -20,7 +20,8 @@ constexpr int kFirstFontSlot = 65504;
 
 struct SpriteRecord {
   GLuint texture = 0;     // plain texture; 0 = none
-  GLuint mipTexture = 0;  // mipmapped copy (sprite slots only)
+  GLuint mipTexture = 0;  // mipmapped copy (sprite slots only); see SpriteTable::MipTexture
+  bool mipCopyOwed = false;  // loaded sprite whose mipmapped copy is not made yet
   std::int16_t texWidth = -1;
   std::int16_t texHeight = -1;
   std::int16_t width = 0;  // picture size; width 0 = slot empty
@@ -52,6 +53,10 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
 // builder must have been configured for the target (bleeding unless a font,
 // a mip chain for a mipmapped copy that is no normal map).
 bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
+
+// Makes *mipTexture the mipmapped copy of the texture `plain` (width x
+// height texels), read back from OpenGL. Leaves the copy bound.
+bool MakeMipmappedCopy(GLuint plain, int width, int height, GLuint* mipTexture, bool contextAlive);
 
 // Replaces *name by a new texture of width x height texels (GL_RGBA8, wrap
 // GL_REPEAT, linear filtering) and leaves it bound. Its texels are zero with
@@ -96,6 +101,12 @@ class SpriteTable {
   bool Load(int slot, std::span<const std::uint8_t> bytes, const std::string& name,
             std::int32_t colourKey, bool normalMap);
   void Free(int slot);
+  // The slot's mipmapped copy, or 0 when it has none. A loaded sprite's copy
+  // is made when first asked for: 2D drawing never samples it, and making it
+  // at every load cost more than the rest of the upload. It is made from the
+  // plain texture, so it holds what an eager copy would. Binds textures:
+  // callers forget their GL state afterwards.
+  GLuint MipTexture(int slot);
   void FreeAll();        // every texture, while the context still lives
   int FirstFreeSprite() const;  // -1 when every sprite slot is taken
   // Limits of a picture loaded as one texture: the context's maximum texture

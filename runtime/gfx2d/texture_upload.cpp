@@ -19,28 +19,27 @@ void SetUnpackState() {
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
-// Level 0 is the texture halved to a square, each level after it half the
-// one before. The builder may have made levels 0 and 1 with the rows (and
-// they may have gone out in bands already); the rest alternate between its
-// two spare buffers.
-void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
-  TexelBuffer* spares[2] = {&builder.spare(0), &builder.spare(1)};
+GLuint FreshTexture(GLuint* name, bool contextAlive) {
+  if (*name != 0 && contextAlive) glDeleteTextures(1, name);
+  *name = 0;
+  glGenTextures(1, name);
+  glBindTexture(GL_TEXTURE_2D, *name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return *name;
+}
+
+// Uploads the mip chain from `level` on as level `index`: level 0 is first
+// halved to a square, and each level after it is half the one before. The
+// levels made here alternate between the two spare buffers. `sent`: `level`
+// itself went out already.
+void UploadLevelsFrom(const TexelBuffer* level, int index, bool sent, TexelBuffer& spareA, TexelBuffer& spareB) {
+  TexelBuffer* spares[2] = {&spareA, &spareB};
   int next = 0;
-  const TexelBuffer* level = nullptr;
-  int index = 0;
-  bool sent = false;
-  if (builder.MipLevelOne() != nullptr) {
-    if (!firstLevelsSent) UploadLevel(0, *builder.MipLevelZero());
-    level = builder.MipLevelOne();
-    index = 1;
-    sent = firstLevelsSent;
-  } else {
-    level = &builder.texture();
-    while (level->width != level->height) {
-      HalveLongerSide(*level, *spares[next]);
-      level = spares[next];
-      next ^= 1;
-    }
+  while (index == 0 && level->width != level->height) {
+    HalveLongerSide(*level, *spares[next]);
+    level = spares[next];
+    next ^= 1;
   }
   for (;; ++index, sent = false) {
     if (!sent) UploadLevel(index, *level);
@@ -51,14 +50,21 @@ void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
   }
 }
 
-GLuint FreshTexture(GLuint* name, bool contextAlive) {
-  if (*name != 0 && contextAlive) glDeleteTextures(1, name);
-  *name = 0;
-  glGenTextures(1, name);
-  glBindTexture(GL_TEXTURE_2D, *name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return *name;
+// The builder may have made levels 0 and 1 with the rows (and they may have
+// gone out in bands already); else the chain starts from its texture.
+void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
+  if (builder.MipLevelOne() != nullptr) {
+    if (!firstLevelsSent) UploadLevel(0, *builder.MipLevelZero());
+    UploadLevelsFrom(builder.MipLevelOne(), 1, firstLevelsSent, builder.spare(0), builder.spare(1));
+  } else {
+    UploadLevelsFrom(&builder.texture(), 0, false, builder.spare(0), builder.spare(1));
+  }
+}
+
+void StartMipmappedTexture(GLuint* name, bool contextAlive) {
+  FreshTexture(name, contextAlive);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 }  // namespace
 
@@ -75,9 +81,7 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
   UploadLevel(0, texture);
 
   if (target.mipTexture != nullptr) {
-    FreshTexture(target.mipTexture, contextAlive);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    StartMipmappedTexture(target.mipTexture, contextAlive);
     UploadMipChain(builder, false);
   }
   return true;
@@ -97,9 +101,7 @@ void StreamedUpload::Begin(int width, int height, bool squareLevels) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   if (target_.mipTexture != nullptr) {
-    FreshTexture(target_.mipTexture, contextAlive_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    StartMipmappedTexture(target_.mipTexture, contextAlive_);
     if (squareLevels) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, side_ / 2, side_ / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -131,6 +133,22 @@ bool StreamedUpload::Finish(TextureBuilder& builder) {
     glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
     UploadMipChain(builder, side_ > 0);
   }
+  return true;
+}
+
+bool MakeMipmappedCopy(GLuint plain, int width, int height, GLuint* mipTexture, bool contextAlive) {
+  if (!contextAlive || plain == 0 || width <= 0 || height <= 0) return false;
+  TexelBuffer level, spareA, spareB;
+  level.Resize(width, height);
+  glBindTexture(GL_TEXTURE_2D, plain);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
+  SetUnpackState();
+  StartMipmappedTexture(mipTexture, contextAlive);
+  UploadLevelsFrom(&level, 0, false, spareA, spareB);
   return true;
 }
 

@@ -106,10 +106,14 @@ bool GrabIntoSprite(Renderer2D& renderer, int slot, int x, int y, int width, int
   record->frameHeight = 0;
   renderer.sprites.DropAlphaMask(slot);
   if (record->texture != 0 && record->texWidth == texWidth && record->texHeight == texHeight) {
+    // The grab replaces the plain texture only: a mipmapped copy still owed
+    // is of the picture loaded before it.
+    renderer.sprites.MipTexture(slot);
     glBindTexture(GL_TEXTURE_2D, record->texture);
   } else {
     if (record->mipTexture != 0) glDeleteTextures(1, &record->mipTexture);
     record->mipTexture = 0;
+    record->mipCopyOwed = false;
     MakeEmptyTexture(&record->texture, texWidth, texHeight, false, renderer.contextAlive);
   }
   record->width = static_cast<std::int16_t>(width);

@@ -148,7 +148,8 @@ TEST_F(UploadedTexels, EveryLoadPathKeepsItsTexels) {
     ASSERT_EQ(ravelin::Errors().errorCode, 0) << c.name;
     const ravelin::SpriteRecord& r = *Sprites().Record(slot);
     EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(c.plain)) << c.name << ": plain texture";
-    const std::uint64_t mip = r.mipTexture != 0 ? TextureHash(r.mipTexture) : 0;
+    const GLuint mipTexture = Sprites().MipTexture(slot);  // made now: the load only owes it
+    const std::uint64_t mip = mipTexture != 0 ? TextureHash(mipTexture) : 0;
     EXPECT_EQ(Hex(mip), Hex(c.mip)) << c.name << ": mipmapped copy";
   }
 }
@@ -171,7 +172,7 @@ TEST_F(UploadedTexels, InterlacedPicturesKeepTheirTexels) {
     ASSERT_EQ(ravelin::Errors().errorCode, 0) << c.file;
     const ravelin::SpriteRecord& r = *Sprites().Record(3);
     EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(c.plain)) << c.file << ": plain texture";
-    EXPECT_EQ(Hex(TextureHash(r.mipTexture)), Hex(c.mip)) << c.file << ": mipmapped copy";
+    EXPECT_EQ(Hex(TextureHash(Sprites().MipTexture(3))), Hex(c.mip)) << c.file << ": mipmapped copy";
   }
 }
 
@@ -192,11 +193,25 @@ TEST_F(UploadedTexels, APictureCutOffMidwayLeavesTheSlotEmpty) {
   const ravelin::SpriteRecord& r = *Sprites().Record(3);
   EXPECT_TRUE(r.empty());
   EXPECT_EQ(r.texture, 0u);
-  EXPECT_EQ(r.mipTexture, 0u);
+  EXPECT_EQ(Sprites().MipTexture(3), 0u);
   SPRITE_LOAD(whole.c_str(), 3);
   ASSERT_EQ(ravelin::Errors().errorCode, 0);
   EXPECT_EQ(Hex(TextureHash(r.texture)), Hex(0xf751d168395270c6)) << "as rgba-holes-wide";
-  EXPECT_EQ(Hex(TextureHash(r.mipTexture)), Hex(0x86a9b4dbcae3981f));
+  EXPECT_EQ(Hex(TextureHash(Sprites().MipTexture(3))), Hex(0x86a9b4dbcae3981f));
+}
+
+// A grab into a loaded sprite of the same texture size replaces the plain
+// texture only: the mipmapped copy, made on first request, is still the
+// loaded picture's.
+TEST_F(UploadedTexels, AGrabIntoALoadedSpriteKeepsTheLoadedPicturesMipmappedCopy) {
+  SPRITE_LOAD(Png("grey-odd.png", 33, 17, 1, Slope).c_str(), 3);  // 64 x 32 texture, as grabbed
+  ASSERT_EQ(ravelin::Errors().errorCode, 0);
+  RECT_FILL(0, 0, 160, 120, 0xFF0000);
+  SPRITE_GRAB(3, 0, 0, 33, 17);
+  ASSERT_EQ(ravelin::Errors().errorCode, 0);
+  const ravelin::SpriteRecord& r = *Sprites().Record(3);
+  EXPECT_NE(Hex(TextureHash(r.texture)), Hex(0xfa33564873c432bc)) << "the grab is in the plain texture";
+  EXPECT_EQ(Hex(TextureHash(Sprites().MipTexture(3))), Hex(0xbafbc856a81d1065)) << "as grey-odd";
 }
 
 // Rectangles of a picture, as tiles and grabs upload them: clipped at the
