@@ -53,9 +53,9 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   // normal map needs the whole texture first); other pictures go through the
   // decode buffer.
   StreamedUpload streamed(target, contextAlive_);
-  textureBuilder.Configure(!font, false, normalMap ? nullptr : &streamed);
+  textureBuilder.Configure(!font, normalMap ? nullptr : &streamed);
   const DecodedInto decoded = DecodeImage(bytes, name, colourKey, TextureLimits(), decodeBuffer, textureBuilder);
-  textureBuilder.Configure(true, false);  // `streamed` ends here
+  textureBuilder.Configure(true);  // `streamed` ends here
   int width = 0, height = 0;
   bool uploaded = false;
   switch (decoded) {
@@ -72,7 +72,7 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
       height = textureBuilder.pictureHeight();
       uploaded = width > 0 && height > 0 &&
                  (normalMap ? UploadBuiltTexture(textureBuilder, target, contextAlive_)
-                            : streamed.Finish(textureBuilder));
+                            : streamed.Finish());
       break;
   }
   if (!uploaded) {

@@ -50,8 +50,8 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
 bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
                  const UploadTarget& target, bool contextAlive);
 // Uploads the texture the builder has made from a picture's rows; the
-// builder must have been configured for the target (bleeding unless a font,
-// a mip chain for a mipmapped copy that is no normal map).
+// builder must have been configured for the target (bleeding unless a font)
+// and without bands, so it holds the whole texture.
 bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive);
 
 // Makes *mipTexture the mipmapped copy of the texture `plain` (width x
@@ -64,24 +64,21 @@ bool MakeMipmappedCopy(GLuint plain, int width, int height, GLuint* mipTexture, 
 void MakeEmptyTexture(GLuint* name, int width, int height, bool zeroed, bool contextAlive);
 
 // Sends a texture to OpenGL band by band while a builder configured with it
-// makes the texture from a picture's rows (bleeding unless a font, a mip chain
-// for a mipmapped copy; no normal map), then the rest of the mip chain.
+// makes the texture from a picture's rows (bleeding unless a font; no normal
+// map), then a mipmapped copy if the target asks for one.
 class StreamedUpload final : public TextureBands {
  public:
   StreamedUpload(const UploadTarget& target, bool contextAlive) : target_(target), contextAlive_(contextAlive) {}
-  void Begin(int width, int height, bool squareLevels) override;
+  void Begin(int width, int height) override;
   void TextureBand(int first, int count, const std::uint8_t* texels) override;
-  void SquareBand(int first, int count, const std::uint8_t* texels) override;
-  void LevelOneBand(int first, int count, const std::uint8_t* texels) override;
-  // After the picture's last row: the mip levels that did not come in bands.
-  // False when nothing could be uploaded.
-  bool Finish(TextureBuilder& builder);
+  // After the picture's last row. False when nothing could be uploaded.
+  bool Finish();
 
  private:
   UploadTarget target_;
   bool contextAlive_;
   bool begun_ = false;
-  int width_ = 0, side_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 class SpriteTable {

@@ -163,19 +163,10 @@ int TextureSide(int n) {
   return side;
 }
 
-void TextureBuilder::Configure(bool bleed, bool mipChain, TextureBands* bands) {
+void TextureBuilder::Configure(bool bleed, TextureBands* bands) {
   bleed_ = bleed;
-  mipChain_ = mipChain;
   bands_ = bands;
 }
-
-const TexelBuffer* TextureBuilder::MipLevelZero() const {
-  if (!chainStarted_) return nullptr;
-  if (textureWidth_ > textureHeight_) return &square_;
-  return ring_ ? nullptr : &texture_;
-}
-
-const TexelBuffer* TextureBuilder::MipLevelOne() const { return chainStarted_ ? &levelOne_ : nullptr; }
 
 std::uint8_t* TextureBuilder::TextureRow(int row) {
   if (!ring_) return texture_.At(0, row);
@@ -188,23 +179,13 @@ void TextureBuilder::Start(int width, int height) {
   const int tw = TextureSide(width), th = TextureSide(height);
   textureWidth_ = tw;
   textureHeight_ = th;
-  // A texture higher than wide is halved to a square by pairs of rows, which
-  // the rows arriving one by one do not give: its chain is made afterwards.
-  chainStarted_ = mipChain_ && tw >= th;
-  ring_ = bands_ != nullptr && (chainStarted_ || !mipChain_);
+  ring_ = bands_ != nullptr;
   if (ring_) {
     ringRows_.resize(static_cast<std::size_t>(tw) * kRingRows * 4);
   } else {
     texture_.Resize(tw, th);
   }
-  if (chainStarted_) {
-    if (tw > th) {
-      square_.Resize(th, th);
-      halving_.resize(static_cast<std::size_t>(tw) * 4);  // tw / 2 texels, then tw / 4
-    }
-    levelOne_.Resize(th / 2, th / 2);
-  }
-  if (bands_ != nullptr) bands_->Begin(tw, th, chainStarted_);
+  if (bands_ != nullptr) bands_->Begin(tw, th);
   // Bleeding reaches one row and one column past the picture; the padding
   // beyond has no opaque neighbour and stays transparent black.
   const int firstChanging = bleed_ ? std::min(height + 1, th) : height;
@@ -240,33 +221,8 @@ void TextureBuilder::RowDone(int y) {
 }
 
 void TextureBuilder::Complete(int row) {
-  const int tw = textureWidth_, th = textureHeight_;
-  if (chainStarted_) {
-    if (tw > th) {
-      // Halve the row's width until it is the square's side.
-      const std::uint8_t* from = TextureRow(row);
-      std::uint8_t* scratch[2] = {halving_.data(), halving_.data() + static_cast<std::size_t>(tw) * 2};
-      int n = tw / 2;
-      for (int step = 0; n > th; ++step, n /= 2) {
-        HalveRow(from, scratch[step % 2], n);
-        from = scratch[step % 2];
-      }
-      HalveRow(from, square_.At(0, row), th);
-    }
-    if (row % 2 == 0) {
-      auto levelZeroRow = [&](int r) { return tw > th ? square_.At(0, r) : TextureRow(r); };
-      const int half = row / 2;
-      NextMipRow(levelZeroRow(row), levelZeroRow(row + 1), levelOne_.At(0, half), levelOne_.width,
-                 half == levelOne_.height - 1);
-      if (bands_ != nullptr && half % kBandRows == 0) {
-        bands_->LevelOneBand(half, std::min(kBandRows, levelOne_.height - half), levelOne_.At(0, half));
-      }
-    }
-  }
   if (bands_ != nullptr && row % kBandRows == 0) {
-    const int count = std::min(kBandRows, th - row);
-    bands_->TextureBand(row, count, TextureRow(row));
-    if (chainStarted_) bands_->SquareBand(row, count, tw > th ? square_.At(0, row) : TextureRow(row));
+    bands_->TextureBand(row, std::min(kBandRows, textureHeight_ - row), TextureRow(row));
   }
 }
 
@@ -292,7 +248,7 @@ void TextureBuilder::FromImage(const ImageBuffer& image, int x, int y, int width
 
 TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int height) {
   TextureBuilder builder;
-  builder.Configure(false, false);
+  builder.Configure(false);
   builder.FromImage(image, x, y, width, height);
   return std::move(builder.texture());
 }

@@ -33,33 +33,27 @@ int TextureSide(int n);
 class TextureBands {
  public:
   virtual ~TextureBands() = default;
-  // Before the first band: the texture's size, and whether the mip chain's
-  // square level 0 and level 1 come in bands too.
-  virtual void Begin(int width, int height, bool squareLevels) = 0;
+  // Before the first band: the texture's size.
+  virtual void Begin(int width, int height) = 0;
   // Rows first … first + count - 1 of the texture (lowest row first).
   virtual void TextureBand(int first, int count, const std::uint8_t* texels) = 0;
-  // The same rows of the square level 0.
-  virtual void SquareBand(int first, int count, const std::uint8_t* texels) = 0;
-  // Rows first … first + count - 1 of level 1.
-  virtual void LevelOneBand(int first, int count, const std::uint8_t* texels) = 0;
 };
 
 // Builds a texture from picture rows as they arrive, top row first: each row
 // is written at its flipped place in the padded power-of-two texture (texture
 // row 0 holds the picture's bottom row, the rest is transparent black), its
-// colours are bled (see BleedColours) as soon as the row next to it is in,
-// and, for a texture at least as wide as high, the mip chain's square level 0
-// and level 1 follow a row or two behind, while the rows are still in the
-// cache. With bands, finished rows go out in bands, and when nothing needs
-// the whole texture afterwards it is never held whole: its rows pass through
-// a ring of a few bands. The buffers are kept between pictures.
+// colours are bled (see BleedColours) as soon as the row next to it is in.
+// With bands, finished rows go out in bands while they are still in the
+// cache, and the texture is never held whole: its rows pass through a ring of
+// a few bands. The buffers are kept between pictures.
 class TextureBuilder final : public PictureRows {
  public:
   static constexpr int kBandRows = 32;
 
-  // For the pictures that follow: bleed colours, start the mip chain, and
-  // hand finished rows to `bands` (null: none; it must outlive the pictures).
-  void Configure(bool bleed, bool mipChain, TextureBands* bands = nullptr);
+  // For the pictures that follow: bleed colours, and hand finished rows to
+  // `bands` (null: none, and the texture is kept whole; it must outlive the
+  // pictures).
+  void Configure(bool bleed, TextureBands* bands = nullptr);
   void Start(int width, int height) override;
   std::uint8_t* Row(int y) override;
   void RowDone(int y) override;
@@ -68,14 +62,9 @@ class TextureBuilder final : public PictureRows {
 
   // The whole texture; valid only when it was not built through the ring.
   TexelBuffer& texture() { return texture_; }
-  // The mip chain's level 0 (the texture halved to a square) and level 1
-  // when they were made with the rows, else null; level 0 is null too when
-  // it is the texture itself and passed through the ring.
-  const TexelBuffer* MipLevelZero() const;
-  const TexelBuffer* MipLevelOne() const;
   int pictureWidth() const { return width_; }
   int pictureHeight() const { return height_; }
-  // Two spare buffers for the mip levels that follow.
+  // Two spare buffers for the mip levels made from the texture.
   TexelBuffer& spare(int i) { return spares_[i]; }
 
  private:
@@ -84,14 +73,12 @@ class TextureBuilder final : public PictureRows {
   std::uint8_t* TextureRow(int row);
   void Complete(int row);  // texture row `row` holds its final texels
 
-  bool bleed_ = true, mipChain_ = false;
+  bool bleed_ = true;
   TextureBands* bands_ = nullptr;
-  bool chainStarted_ = false;  // level 0 and 1 made from the rows
-  bool ring_ = false;          // rows pass through ringRows_ instead of texture_
+  bool ring_ = false;  // rows pass through ringRows_ instead of texture_
   int width_ = 0, height_ = 0, textureWidth_ = 0, textureHeight_ = 0;
-  TexelBuffer texture_, square_, levelOne_, spares_[2];
+  TexelBuffer texture_, spares_[2];
   std::vector<std::uint8_t> ringRows_;
-  std::vector<std::uint8_t> halving_;  // rows of a wide texture between halvings
 };
 
 // The texture of a rectangle of the picture without bleeding, in a new buffer.

@@ -50,16 +50,6 @@ void UploadLevelsFrom(const TexelBuffer* level, int index, bool sent, TexelBuffe
   }
 }
 
-// The builder may have made levels 0 and 1 with the rows (and they may have
-// gone out in bands already); else the chain starts from its texture.
-void UploadMipChain(TextureBuilder& builder, bool firstLevelsSent) {
-  if (builder.MipLevelOne() != nullptr) {
-    if (!firstLevelsSent) UploadLevel(0, *builder.MipLevelZero());
-    UploadLevelsFrom(builder.MipLevelOne(), 1, firstLevelsSent, builder.spare(0), builder.spare(1));
-  } else {
-    UploadLevelsFrom(&builder.texture(), 0, false, builder.spare(0), builder.spare(1));
-  }
-}
 
 void StartMipmappedTexture(GLuint* name, bool contextAlive) {
   FreshTexture(name, contextAlive);
@@ -82,31 +72,24 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
 
   if (target.mipTexture != nullptr) {
     StartMipmappedTexture(target.mipTexture, contextAlive);
-    UploadMipChain(builder, false);
+    UploadLevelsFrom(&texture, 0, false, builder.spare(0), builder.spare(1));
   }
   return true;
 }
 
-// The textures are made, and their first levels sized, before the rows come:
-// each band then lands in place while it is still in the cache.
-void StreamedUpload::Begin(int width, int height, bool squareLevels) {
+// The texture is made before the rows come: each band then lands in place
+// while it is still in the cache.
+void StreamedUpload::Begin(int width, int height) {
   if (!contextAlive_ || target_.texture == nullptr) return;
   begun_ = true;
   width_ = width;
-  side_ = squareLevels ? height : 0;
+  height_ = height;
   SetUnpackState();
   FreshTexture(target_.texture, contextAlive_);
   GLint filter = target_.font ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  if (target_.mipTexture != nullptr) {
-    StartMipmappedTexture(target_.mipTexture, contextAlive_);
-    if (squareLevels) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      glTexImage2D(GL_TEXTURE_2D, 1, GL_RGBA8, side_ / 2, side_ / 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
-  }
 }
 
 void StreamedUpload::TextureBand(int first, int count, const std::uint8_t* texels) {
@@ -115,23 +98,11 @@ void StreamedUpload::TextureBand(int first, int count, const std::uint8_t* texel
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
-void StreamedUpload::SquareBand(int first, int count, const std::uint8_t* texels) {
-  if (!begun_ || target_.mipTexture == nullptr) return;
-  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side_, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-}
-
-void StreamedUpload::LevelOneBand(int first, int count, const std::uint8_t* texels) {
-  if (!begun_ || target_.mipTexture == nullptr) return;
-  glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
-  glTexSubImage2D(GL_TEXTURE_2D, 1, 0, first, side_ / 2, count, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-}
-
-bool StreamedUpload::Finish(TextureBuilder& builder) {
+bool StreamedUpload::Finish() {
   if (!begun_) return false;
+  // The rows have passed through the builder's ring: the copy comes from the texture.
   if (target_.mipTexture != nullptr) {
-    glBindTexture(GL_TEXTURE_2D, *target_.mipTexture);
-    UploadMipChain(builder, side_ > 0);
+    return MakeMipmappedCopy(*target_.texture, width_, height_, target_.mipTexture, contextAlive_);
   }
   return true;
 }
@@ -179,9 +150,7 @@ bool UploadImage(const ImageBuffer& image, int x, int y, int width, int height,
   height = std::min(height, static_cast<int>(maxSize));
   if (width <= 0 || height <= 0) return false;
 
-  // The normal map is made from the whole bled texture, so its chain cannot
-  // start with the rows.
-  builder.Configure(!target.font, target.mipTexture != nullptr && !target.normalMap);
+  builder.Configure(!target.font);
   builder.FromImage(image, x, y, width, height);
   return UploadBuiltTexture(builder, target, contextAlive);
 }
