@@ -1,5 +1,6 @@
 #include "gfx2d/renderer2d.h"
 
+#include "gfx2d/equivalent_fill.h"
 #include "gfx2d/poly_state.h"
 #include "gfx2d/screen_selection.h"
 
@@ -100,10 +101,10 @@ void Renderer2D::BindSprite(int slot) {
 void Renderer2D::ApplySmoothing() { gl_.SetFilter(sprites.smoothing ? GL_LINEAR : GL_NEAREST); }
 
 void Renderer2D::QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
-                             QuadSplit split, bool projected) {
+                             QuadSplit split, bool projected, bool onlyOpaqueTexels) {
   CurrentPoly().sprite = slot;  // as binding it does
   const BatchState state{texture, wrap, sprites.smoothing ? GL_LINEAR : GL_NEAREST, clockwise,
-                          projected};
+                          projected, onlyOpaqueTexels};
   if (!batch_.Accepts(state)) DrawBatch();
   batch_.Add(state, quad, split);
   if (!batching) DrawBatch();
@@ -121,7 +122,10 @@ void Renderer2D::DrawBatch() {
     glPushMatrix();
     glLoadIdentity();
   }
-  batch_.Draw();
+  {
+    const EquivalentFill fill(state.onlyOpaqueTexels);
+    batch_.Draw();
+  }
   if (state.projected) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -42,9 +42,10 @@ class Renderer2D final : public ContextClient {
   // Queues a textured quad of a sprite slot (whose record holds `texture`)
   // with the given wrap mode, drawn with the current filters by `smoothing`.
   // Queued quads reach GL in order, before any other 2D drawing, state
-  // change, read-back or the frame's swap.
+  // change, read-back or the frame's swap. `onlyOpaqueTexels`: the quad
+  // samples no texel below alpha 255, so cheaper equivalent state may draw it.
   void QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwise, const BatchVertex (&quad)[4],
-                   QuadSplit split, bool projected = false);
+                   QuadSplit split, bool projected = false, bool onlyOpaqueTexels = false);
   // Draws every queued quad now.
   void FlushSprites() {
     if (!batch_.empty()) DrawBatch();

@@ -21,6 +21,7 @@ struct BatchState {
   GLint filter = GL_LINEAR;
   bool clockwise = false;  // front faces clockwise: a quad mirrored in one axis
   bool projected = false;  // vertices in clip coordinates: drawn without the 2D projection
+  bool onlyOpaqueTexels = false;  // every texel the quads can sample has alpha 255
 
   bool operator==(const BatchState&) const = default;
 };

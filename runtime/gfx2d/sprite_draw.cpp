@@ -84,7 +84,9 @@ void RotoZoom(Renderer2D& renderer, int sprite, const SpriteRecord& r, int x, in
   };
   BatchVertex quad[4] = {corner(-hx, hy, u0, vB), corner(hx, hy, u1, vB), corner(hx, -hy, u1, vT),
                          corner(-hx, -hy, u0, vT)};
-  renderer.QueueSprite(sprite, r.texture, GL_CLAMP_TO_EDGE, false, quad, QuadSplit::kFan, true);
+  // The inset keeps even filtered samples inside the picture, so an opaque
+  // picture gives only opaque samples.
+  renderer.QueueSprite(sprite, r.texture, GL_CLAMP_TO_EDGE, false, quad, QuadSplit::kFan, true, r.opaque);
 }
 
 }  // namespace

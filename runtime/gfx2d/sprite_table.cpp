@@ -26,6 +26,7 @@ void SpriteTable::Free(int slot) {
   r->texture = 0;
   r->mipTexture = 0;
   r->mipCopyOwed = false;
+  r->opaque = false;
   r->texWidth = -1;
   r->texHeight = -1;
   r->width = 0;
@@ -84,6 +85,7 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   r->width = static_cast<std::int16_t>(width);
   r->height = static_cast<std::int16_t>(height);
   r->mipCopyOwed = !font;
+  r->opaque = textureBuilder.pictureOpaque();
   return true;
 }
 

@@ -22,6 +22,7 @@ struct SpriteRecord {
   GLuint texture = 0;     // plain texture; 0 = none
   GLuint mipTexture = 0;  // mipmapped copy (sprite slots only); see SpriteTable::MipTexture
   bool mipCopyOwed = false;  // loaded sprite whose mipmapped copy is not made yet
+  bool opaque = false;       // every texel of the loaded picture has alpha 255
   std::int16_t texWidth = -1;
   std::int16_t texHeight = -1;
   std::int16_t width = 0;  // picture size; width 0 = slot empty

@@ -32,6 +32,13 @@ inline Texel MeanOfTwo(Texel a, Texel b) { return (a & b) + (((a ^ b) >> 1) & 0x
 
 constexpr int kBleedChunk = 64;
 
+// Whether all of n texels have alpha 255.
+bool AllOpaque(const std::uint8_t* texels, int n) {
+  Texel all = ~Texel{0};
+  for (int x = 0; x < n; ++x) all &= LoadTexel(texels + 4 * x);
+  return all >= 0xFF000000;
+}
+
 // Whether any of n texels is transparent.
 bool AnyTransparent(const std::uint8_t* texels, int n) {
   Texel smallest = ~Texel{0};
@@ -176,6 +183,7 @@ std::uint8_t* TextureBuilder::TextureRow(int row) {
 void TextureBuilder::Start(int width, int height) {
   width_ = width;
   height_ = height;
+  opaque_ = true;
   const int tw = TextureSide(width), th = TextureSide(height);
   textureWidth_ = tw;
   textureHeight_ = th;
@@ -203,6 +211,7 @@ std::uint8_t* TextureBuilder::Row(int y) {
 
 void TextureBuilder::RowDone(int y) {
   const int row = height_ - 1 - y;
+  opaque_ = opaque_ && AllOpaque(TextureRow(row), width_);
   if (!bleed_) {
     Complete(row);
     return;

@@ -62,6 +62,8 @@ class TextureBuilder final : public PictureRows {
 
   // The whole texture; valid only when it was not built through the ring.
   TexelBuffer& texture() { return texture_; }
+  // Whether every texel of the picture (not the padding) has alpha 255.
+  bool pictureOpaque() const { return opaque_; }
   int pictureWidth() const { return width_; }
   int pictureHeight() const { return height_; }
   // Two spare buffers for the mip levels made from the texture.
@@ -76,6 +78,7 @@ class TextureBuilder final : public PictureRows {
   bool bleed_ = true;
   TextureBands* bands_ = nullptr;
   bool ring_ = false;  // rows pass through ringRows_ instead of texture_
+  bool opaque_ = true;
   int width_ = 0, height_ = 0, textureWidth_ = 0, textureHeight_ = 0;
   TexelBuffer texture_, spares_[2];
   std::vector<std::uint8_t> ringRows_;

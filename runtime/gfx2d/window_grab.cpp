@@ -105,6 +105,7 @@ bool GrabIntoSprite(Renderer2D& renderer, int slot, int x, int y, int width, int
   record->frameWidth = 0;
   record->frameHeight = 0;
   renderer.sprites.DropAlphaMask(slot);
+  record->opaque = false;  // grabbed pixels may hold the colour key
   if (record->texture != 0 && record->texWidth == texWidth && record->texHeight == texHeight) {
     // The grab replaces the plain texture only: a mipmapped copy still owed
     // is of the picture loaded before it.

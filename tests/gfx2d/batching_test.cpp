@@ -103,19 +103,28 @@ TEST_F(Batching, MixedScenesMatchUnbatchedDrawingPixelForPixel) {
 }
 
 // Rotated sprites are turned on the processor so they can share a draw call:
-// the pixels are those of turning each one with GL's matrix stack.
+// the pixels are those of turning each one with GL's matrix stack. An opaque
+// picture drawn in white is sent with cheaper equivalent state (no colour
+// multiply, and no alpha test or blending where they cannot change a pixel):
+// the pixels are still those of the full state.
 TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
   SPRITE_LOAD(WriteBmp(tempDir_ + "/soft.bmp", 37, 23,
                        [](int x, int y) { return x > 12 && x < 20 && y > 8 && y < 14 ? kKey : x * 6 + y * 2816 + 0x400000; })
                   .c_str(),
               1);
-  const ravelin::SpriteRecord r = *Layer().sprites.Record(1);
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/opaque.bmp", 37, 23, [](int x, int y) { return x * 6 + y * 2816 + 0x400000; }).c_str(),
+              2);
+  ASSERT_FALSE(Layer().sprites.Record(1)->opaque);
+  ASSERT_TRUE(Layer().sprites.Record(2)->opaque);
+  for (const int sprite : {1, 2}) {
+  SCOPED_TRACE(sprite);
+  const ravelin::SpriteRecord r = *Layer().sprites.Record(sprite);
   // One sprite turned by glTranslatef and glRotatef, drawn alone.
   auto matrixStack = [&](int x, int y, float angle, float zoom, bool smooth) {
     const float hx = r.width * zoom * 0.5f, hy = r.height * zoom * 0.5f;
     const float u0 = 0.5f / r.texWidth, u1 = (r.width - 0.5f) / r.texWidth;
     const float vB = 0.5f / r.texHeight, vT = (r.height - 0.5f) / r.texHeight;
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SPRITE_TEXTURE_ID(1)));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SPRITE_TEXTURE_ID(sprite)));
     glEnable(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -140,7 +149,8 @@ TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
     RtNumber alpha;
     bool smooth;
   };
-  for (Case c : {Case{0, 0, 0.0, true}, Case{0, 0, -0.7, false}, Case{250, 190, 0.6, true}}) {
+  for (Case c : {Case{0, 0, 0.0, true}, Case{0, 0, -0.7, false}, Case{250, 190, 0.6, true}, Case{0, 0, -1.0, true},
+                 Case{0, 0, -1.0, false}, Case{0, 0, 1.0, true}}) {
     for (bool batched : {true, false}) {
       VIEWPORT(10, 20, c.width, c.height);
       glClear(GL_COLOR_BUFFER_BIT);
@@ -152,7 +162,7 @@ TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
         const float angle = i % 5 == 0 ? 90.0f * static_cast<float>(i % 4) : static_cast<float>(random() % 36000) / 100.0f;
         const float zoom = i % 3 == 0 ? 1.0f : static_cast<float>(random() % 300) / 97.0f;
         if (batched) {
-          SPRITE_ROTOZOOM(1, x, y, angle, zoom);
+          SPRITE_ROTOZOOM(sprite, x, y, angle, zoom);
         } else {
           matrixStack(x, y, angle, zoom, c.smooth);
         }
@@ -162,6 +172,7 @@ TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
     std::size_t differing = 0;
     for (std::size_t i = 0; i < stackFrame_.size(); ++i) differing += stackFrame_[i] != batchedFrame_[i] ? 1 : 0;
     EXPECT_EQ(differing, 0u) << "viewport " << c.width << " x " << c.height << ", alpha " << c.alpha;
+  }
   }
 }
 
