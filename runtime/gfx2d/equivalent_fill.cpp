@@ -1,8 +1,21 @@
 #include "gfx2d/equivalent_fill.h"
 
+#include "frame/gl_extensions.h"
+
 namespace ravelin {
 
 namespace {
+
+// Fragments take the texture environment's colour: no shader program is
+// current and neither lighting nor a secondary colour changes the colour.
+bool FixedFunctionColours() {
+  if (GlExtensions().glUseProgramObjectARB != nullptr) {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program != 0) return false;
+  }
+  return !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_COLOR_SUM);
+}
 
 // The colour every vertex of a batch takes (sprites send none of their own).
 bool CurrentColourIsOpaqueWhite() {
@@ -45,7 +58,7 @@ bool AlphaTestPassesOpaque() {
 
 EquivalentFill::EquivalentFill(bool onlyOpaqueTexels) {
   // Multiplying by 1.0 leaves every texel as it is.
-  if (!CurrentColourIsOpaqueWhite()) return;
+  if (!FixedFunctionColours() || !CurrentColourIsOpaqueWhite()) return;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &textureMode_);
   if (textureMode_ == GL_MODULATE) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);

@@ -1,6 +1,7 @@
 // Sprite draws are queued and sent in batches: whatever the queue holds must
 // reach the frame in order, with the state each draw was made under, before
 // anything else draws, changes state, reads the frame or replaces a texture.
+#include <fstream>
 #include <random>
 
 #include "gfx2d/gfx2d_access.h"
@@ -174,6 +175,32 @@ TEST_F(Batching, RotatedSpritesMatchTheMatrixStackPixelForPixel) {
     EXPECT_EQ(differing, 0u) << "viewport " << c.width << " x " << c.height << ", alpha " << c.alpha;
   }
   }
+}
+
+// A current shader or lighting decides the colour of the fragments, not the
+// texture and the current colour: opaque sprites drawn in white keep the
+// full state then.
+TEST_F(Batching, ShadersAndLightingStillColourOpaqueSprites) {
+  SPRITE_LOAD(WriteBmp(tempDir_ + "/white.bmp", 16, 16, [](int, int) { return 0xFFFFFF; }).c_str(), 2);
+  ASSERT_TRUE(Layer().sprites.Record(2)->opaque);
+  const std::string fragment = tempDir_ + "/half-blue.frag";
+  std::ofstream(fragment) << "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 0.5); }\n";
+  ASSERT_EQ(SHADER_LOAD(0, "", fragment.c_str()), 1);
+  ALPHA_MODE(-1.0);
+  RECT_FILL(0, 0, 320, 240, kRed);
+  SHADER_USE(0);
+  SPRITE_DRAW_ROTATED(2, 100, 100, 30.0);
+  const RtInt blended = PixelAt(108, 108);
+  SHADER_USE(-1);
+  EXPECT_NEAR(blended & 0xFF, 128, 2) << std::hex << blended << ": half the red below";
+  EXPECT_NEAR(blended >> 16 & 0xFF, 128, 2) << std::hex << blended << ": half the shader's blue";
+
+  // The default material under the default ambient light: 0.04 of white.
+  glEnable(GL_LIGHTING);
+  SPRITE_DRAW_ROTATED(2, 200, 100, 30.0);
+  const RtInt lit = PixelAt(208, 108);
+  glDisable(GL_LIGHTING);
+  EXPECT_LT(lit & 0xFF, 16) << std::hex << lit;
 }
 
 // Everything that reads the frame, replaces a texture or changes GL state
