@@ -29,27 +29,26 @@ GLuint FreshTexture(GLuint* name, bool contextAlive) {
   return *name;
 }
 
-// Uploads the mip chain from `level` on as level `index`: level 0 is first
-// halved to a square, and each level after it is half the one before. The
-// levels made here alternate between the two spare buffers. `sent`: `level`
-// itself went out already.
-void UploadLevelsFrom(const TexelBuffer* level, int index, bool sent, TexelBuffer& spareA, TexelBuffer& spareB) {
+// Uploads the mip chain of `texture`: level 0 is the texture halved to a
+// square, each level after it half the one before. The levels alternate
+// between the two spare buffers.
+void UploadMipChain(const TexelBuffer& texture, TexelBuffer& spareA, TexelBuffer& spareB) {
   TexelBuffer* spares[2] = {&spareA, &spareB};
   int next = 0;
-  while (index == 0 && level->width != level->height) {
+  const TexelBuffer* level = &texture;
+  while (level->width != level->height) {
     HalveLongerSide(*level, *spares[next]);
     level = spares[next];
     next ^= 1;
   }
-  for (;; ++index, sent = false) {
-    if (!sent) UploadLevel(index, *level);
+  for (int index = 0;; ++index) {
+    UploadLevel(index, *level);
     if (level->width / 2 == 0 && level->height / 2 == 0) break;
     NextMipLevel(*level, *spares[next]);
     level = spares[next];
     next ^= 1;
   }
 }
-
 
 void StartMipmappedTexture(GLuint* name, bool contextAlive) {
   FreshTexture(name, contextAlive);
@@ -72,7 +71,7 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
 
   if (target.mipTexture != nullptr) {
     StartMipmappedTexture(target.mipTexture, contextAlive);
-    UploadLevelsFrom(&texture, 0, false, builder.spare(0), builder.spare(1));
+    UploadMipChain(texture, builder.spare(0), builder.spare(1));
   }
   return true;
 }
@@ -119,7 +118,7 @@ bool MakeMipmappedCopy(GLuint plain, int width, int height, GLuint* mipTexture, 
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.texels.data());
   SetUnpackState();
   StartMipmappedTexture(mipTexture, contextAlive);
-  UploadLevelsFrom(&level, 0, false, spareA, spareB);
+  UploadMipChain(level, spareA, spareB);
   return true;
 }
 
