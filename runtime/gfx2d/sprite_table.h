@@ -101,8 +101,8 @@ class SpriteTable {
   void Free(int slot);
   // The slot's mipmapped copy, or 0 when it has none. A loaded sprite's copy
   // is made when first asked for: 2D drawing never samples it, and making it
-  // at every load cost more than the rest of the upload. It is made from the
-  // plain texture, so it holds what an eager copy would. Binds textures:
+  // at every load cost a tenth of the load. It is made from the plain
+  // texture, so it holds what a copy made at load would. Binds textures:
   // callers forget their GL state afterwards.
   GLuint MipTexture(int slot);
   void FreeAll();        // every texture, while the context still lives
