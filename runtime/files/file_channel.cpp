@@ -151,7 +151,7 @@ int ChannelTable::freeChannel() const {
 }
 
 ChannelTable& Channels() {
-  static ChannelTable table;
+  static ChannelTable& table = *new ChannelTable;  // never destroyed: the files' stop closes it
   return table;
 }
 

@@ -81,7 +81,7 @@ void LineTable::clear() {
 }
 
 LineTable& Lines() {
-  static LineTable table;
+  static LineTable& table = *new LineTable;  // never destroyed: the files' stop writes it back
   return table;
 }
 

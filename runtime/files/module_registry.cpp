@@ -37,7 +37,7 @@ void ModuleRegistry::ReleaseAll() {
 }
 
 ModuleRegistry& LoadedModules() {
-  static ModuleRegistry registry;
+  static ModuleRegistry& registry = *new ModuleRegistry;  // never destroyed: the files' stop releases it
   return registry;
 }
 

@@ -75,13 +75,14 @@ ResolveResult Resolver::resolveFromPack(std::string_view name, bool keepInMemory
   return {true, tempName};
 }
 
+// Never destroyed: the files' stop removes what they unpacked.
 Resolver& GeneralResolver() {
-  static Resolver resolver;
+  static Resolver& resolver = *new Resolver;
   return resolver;
 }
 
 Resolver& PlayerResolver() {
-  static Resolver resolver;
+  static Resolver& resolver = *new Resolver;
   return resolver;
 }
 

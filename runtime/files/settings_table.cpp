@@ -177,7 +177,7 @@ void SettingsTable::put(std::string_view section, std::string_view key, std::str
 }
 
 SettingsTable& Settings() {
-  static SettingsTable table;
+  static SettingsTable& table = *new SettingsTable;  // never destroyed: the files' stop writes it back
   return table;
 }
 

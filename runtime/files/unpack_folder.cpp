@@ -40,7 +40,7 @@ void UnpackFolder::close() {
 }
 
 UnpackFolder& UnpackedFiles() {
-  static UnpackFolder folder;
+  static UnpackFolder& folder = *new UnpackFolder;  // never destroyed: the files' stop empties it
   return folder;
 }
 

@@ -7,8 +7,9 @@
 namespace ravelin {
 
 RuntimeState& Runtime() {
-  static RuntimeState state;
-  return state;
+  // Never destroyed: the program's ordered stop releases what it holds.
+  static RuntimeState* const state = new RuntimeState;
+  return *state;
 }
 
 void SetPaused(bool paused) {

@@ -1,24 +1,11 @@
 #include "net/session_state.h"
 
-#include <cstdlib>
-
-#include "net/session_control.h"
-
 namespace ravelin::net {
-
-namespace {
-void EndAtExit() { EndSessionAtProgramEnd(Session()); }
-}  // namespace
 
 SessionState& Session() {
   // Made once and never destroyed: the session thread may still be using it
-  // while statics go away. Ending it at exit runs before the statics made
-  // earlier (the socket table among them) are torn down.
-  static SessionState* const session = [] {
-    auto* made = new SessionState;
-    std::atexit(EndAtExit);
-    return made;
-  }();
+  // while the process exits. The program's ordered stop ends the session.
+  static SessionState* const session = new SessionState;
   return *session;
 }
 

@@ -18,7 +18,7 @@ struct SocketTable {
 };
 
 SocketTable& Table() {
-  static SocketTable table;
+  static SocketTable& table = *new SocketTable;  // never destroyed: the stop closes its sockets
   return table;
 }
 

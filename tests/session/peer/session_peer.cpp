@@ -95,5 +95,6 @@ int main() {
     if (line == "quit") break;
     std::cout << Run(line) << std::endl;
   }
-  return 0;  // the session ends with the program: its first player unregisters
+  APP_SHUTDOWN();  // as a program ends: its first player unregisters, the session ends
+  return 0;
 }
