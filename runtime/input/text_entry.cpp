@@ -55,4 +55,9 @@ int NextTypedCharacter(InputState& input) {
   return 0;
 }
 
+RtString CharacterText(int c) {
+  const char text[2] = {static_cast<char>(c), '\0'};
+  return text;
+}
+
 }  // namespace ravelin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "input/input_state.h"
+#include "ravelin.h"
 
 namespace ravelin {
 
@@ -18,5 +19,8 @@ int KeyCharacter(int key);
 // letter turned to upper case while a Shift key is down. Presses sent again
 // because a key is held give nothing, so a held key counts once.
 int NextTypedCharacter(InputState& input);
+
+// One typed character as a string.
+RtString CharacterText(int c);
 
 }  // namespace ravelin

@@ -1,18 +1,18 @@
-#include "frame/frame_loop.h"
-
-#include <cmath>
+// Showing a frame: the end checks, the service step, the picture, and the
+// next frame's drawing state.
+#include "program/frame_step.h"
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
-#include "frame/service_step.h"
-#include "lifetimes/subsystem_lifetimes.h"
 #include "input/input_state.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "program/service_step.h"
+#include "program/subsystem_wiring.h"
 
 using ravelin::Runtime;
 
-namespace ravelin {
+namespace ravelin::program {
 
 namespace {
 // Key 129 has no key of its own; it is tested like Escape but nothing reports it.
@@ -44,29 +44,11 @@ bool AltF4Pressed() {
   return rt.input && rt.input->KeyDown(kLeftAlt) && rt.input->KeyDown(kF4);
 }
 
-void IdleStep() {
-  RuntimeState& rt = Runtime();
-  if (rt.input) rt.input->PollMouseClamped();
-  ServiceStep();
-  PollKeyboardForNewFrame();
-  if (rt.escapeQuits && EscapePressed()) APP_END();
-}
-
-}  // namespace ravelin
-
-void FRAME_RATE_SET(RtNumber framesPerSecond) {
-  ravelin::RuntimeState& rt = Runtime();
-  if (!rt.renderer) return;
-  // NaN and out-of-range rates fall to the 2 ms minimum interval.
-  double whole = std::trunc(framesPerSecond);
-  int fps = whole >= 1.0 && whole <= 2147483647.0 ? static_cast<int>(whole) : 0;
-  rt.renderer->SetFrameRate(fps);
-}
-
-void ESCAPE_QUIT_SET(RtNumber enabled) { Runtime().escapeQuits = enabled != 0.0; }
+}  // namespace ravelin::program
 
 void FRAME_SHOW() {
   using namespace ravelin;
+  using namespace ravelin::program;
   RuntimeState& rt = Runtime();
   platform::Window* window = rt.renderer ? rt.renderer->window() : nullptr;
   if (rt.settings.debugMode != 0 && rt.windowHiddenByDebugger && window != nullptr) {
@@ -90,8 +72,8 @@ void FRAME_SHOW() {
     ERROR_RAISE(0);
     APP_END();
   }
-  lifetimes::LeaveShadowMode();
+  LeaveShadowMode();
   ServiceStep();
   if (rt.renderer) rt.renderer->Present();
-  lifetimes::PrepareNextFrame();
+  PrepareNextFrame();
 }

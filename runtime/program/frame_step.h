@@ -1,10 +1,8 @@
+// What the frame loop asks of the keyboard, for FRAME_SHOW and the commands
+// that run a loop of their own.
 #pragma once
 
-namespace ravelin {
-
-// One pass of the waiting commands' loop: input, music, window events and
-// the Escape check, without presenting anything.
-void IdleStep();
+namespace ravelin::program {
 
 // The runtime window has the keyboard focus and the program is not paused.
 bool RuntimeWindowActive();
@@ -13,4 +11,4 @@ bool RuntimeWindowActive();
 bool EscapePressed();
 bool AltF4Pressed();
 
-}  // namespace ravelin
+}  // namespace ravelin::program

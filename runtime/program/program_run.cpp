@@ -1,15 +1,16 @@
-// Process entry, start-up and the two ways out.
+// A program's run: start-up, the ways out, and the one ordered stop that
+// every way out goes through.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
-#include "lifetimes/subsystem_lifetimes.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "program/subsystem_wiring.h"
 
 using ravelin::Runtime;
 
@@ -44,6 +45,12 @@ void WriteEndRecord() {
   APP_SHUTDOWN();
   std::exit(1);
 }
+
+// A program that leaves through exit() of its own still gets the ordered
+// stop, so its settings and line files are written back.
+void StopIfStillRunning() {
+  if (Runtime().running) APP_SHUTDOWN();
+}
 }  // namespace
 
 [[noreturn]] void RunProgram(int argc, char** argv, void (*settingsApply)(AppSettings&),
@@ -51,6 +58,7 @@ void WriteEndRecord() {
   RuntimeState& rt = Runtime();
   rt.commandLine = platform::JoinCommandLine(argc, argv).c_str();
   rt.functionTable = functionTable;
+  std::atexit(StopIfStillRunning);
   settingsApply(rt.settings);
   APP_STARTUP(1, rt.settings.appName);
   if (!rt.renderer || !rt.renderer->initialised) FailStartup();
@@ -73,44 +81,44 @@ void APP_STARTUP(int showState, const RtString& appName) {
   TIMER_INIT();
   LOG_APPEND("Init GFX");
 
-  if (!lifetimes::StartWindowSystem()) return;
+  if (!program::StartWindowSystem()) return;
   rt.renderer = std::make_unique<OpenGLDirirari>();
   if (!rt.renderer->Init(settings.screenWidth, settings.screenHeight, 0, settings.frameRate,
                          settings.multisample != 0)) {
     return;
   }
-  lifetimes::StartDrawing2D();
+  program::StartDrawing2D();
   rt.renderer->window()->SetTitle(appName.data());
   rt.windowTitle = appName;
 
-  lifetimes::StartRandom(static_cast<long long>(TIMER_MS()));
-  lifetimes::StartNetwork();
-  lifetimes::StartSession();
-  lifetimes::StartEngine3D();
-  lifetimes::StartInput();
-  lifetimes::StartSound();
+  program::StartRandom(static_cast<long long>(TIMER_MS()));
+  program::StartNetwork();
+  program::StartSession();
+  program::StartEngine3D();
+  program::StartInput();
+  program::StartSound();
 
   if (settings.fullScreen != 0) {
     rt.renderer->SetFullScreen();
   } else {
     rt.renderer->SetWindowed();
   }
-  lifetimes::AttachDevices();
+  program::AttachDevices();
 
-  lifetimes::StartFiles();
+  program::StartFiles();
   platform::ChangeDirectory(platform::ExecutableDirectory());
 
-  lifetimes::ClearBackground();
+  program::ClearBackground();
   ResetFrameClock();
   rt.renderer->Present();
   rt.renderer->PumpMessages(nullptr);  // the empty frame's window events, as after every frame
   rt.renderer->ResetSurface();
-  lifetimes::LoadDefaultFont();
+  program::LoadDefaultFont();
 
   SetPaused(false);
   ResetFrameClock();
   if (showState == 0) rt.renderer->Hide();
-  lifetimes::ApplyMouseMode();
+  program::ApplyMouseMode();
   LOG_APPEND("Init Finalized");
 }
 
@@ -138,23 +146,22 @@ void APP_SHUTDOWN() {
   using namespace ravelin;
   RuntimeState& rt = Runtime();
   LOG_APPEND("Shut down RVL");
-  lifetimes::StopMusic();
-  lifetimes::StopWorkerThreads();
-  lifetimes::StopSession();
-  lifetimes::StopNetwork();
+  program::StopMusic();
+  program::StopSession();
+  program::StopNetwork();
   platform::ChangeDirectory(platform::ExecutableDirectory());
-  lifetimes::StopInput();
-  lifetimes::StopSound();
+  program::StopInput();
+  program::StopSound();
   if (rt.displayLost) {
     // Destroying the context and window would wait on the dead connection.
     static_cast<void>(rt.renderer.release());
   } else {
     rt.renderer.reset();  // the context first, then its window
   }
-  lifetimes::StopResolvers();
-  lifetimes::StopWindowSystem();
+  program::StopResolvers();
+  program::StopWindowSystem();
   // Last, as the program's files were always written: after everything that
   // could still change them, and before another program may read them.
-  lifetimes::StopFiles();
+  program::StopFiles();
   rt.running = false;
 }

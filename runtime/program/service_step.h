@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ravelin {
+namespace ravelin::program {
 
 // The work every waiting loop does on each pass, in one place: the subsystems
 // that need regular attention (music restart check, network and video pumps),
@@ -8,4 +8,4 @@ namespace ravelin {
 // from outside. May end the program.
 void ServiceStep();
 
-}  // namespace ravelin
+}  // namespace ravelin::program

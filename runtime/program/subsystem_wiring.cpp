@@ -1,4 +1,4 @@
-#include "lifetimes/subsystem_lifetimes.h"
+#include "program/subsystem_wiring.h"
 
 #include "files/files_lifetime.h"
 #include "files/module_registry.h"
@@ -8,7 +8,6 @@
 #include "gfx2d/gfx2d_access.h"
 #include "gfx3d/engine3d.h"
 #include "input/input_state.h"
-#include "lifetimes/video_host.h"
 #include "net/session_control.h"
 #include "net/socket_table.h"
 #include "platform/audio.h"
@@ -16,7 +15,7 @@
 #include "platform/paths.h"
 #include "sound/sound_system.h"
 
-namespace ravelin::lifetimes {
+namespace ravelin::program {
 
 namespace {
 // A lost display ends the program from inside the failing X call: through the
@@ -57,7 +56,6 @@ void StartInput() {
 }
 void StartSound() {
   Runtime().sound = std::make_unique<sound::SoundSystem>();
-  Runtime().sound->SetVideoHost(MakeRuntimeVideoHost());
   sound::SetActiveSound(Runtime().sound.get());
 }
 
@@ -112,7 +110,6 @@ void PrepareNextFrame() {
 void StopMusic() {
   if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().Stop();
 }
-void StopWorkerThreads() {}
 // The first player made here says goodbye, then the session thread is
 // stopped and joined, so no worker outlives the sockets it uses.
 void StopSession() { net::EndSessionAtProgramEnd(net::Session()); }
@@ -145,4 +142,4 @@ void StopFiles() {
   files::LoadedModules().ReleaseAll();  // after the files: nothing of the run calls into them any more
 }
 
-}  // namespace ravelin::lifetimes
+}  // namespace ravelin::program

@@ -1,11 +1,9 @@
 // Where each subsystem joins the start-up, frame and shutdown sequences: one
-// start/stop pair per subsystem, called in order by APP_STARTUP and
-// APP_SHUTDOWN. A subsystem that has not landed yet keeps empty steps here,
-// so every sequence stays visible in one place; adding a subsystem is its
-// folder plus filling in its pair.
+// start/stop pair per subsystem, called in order by the program's start-up and
+// its one ordered stop, so every sequence stays visible in one place.
 #pragma once
 
-namespace ravelin::lifetimes {
+namespace ravelin::program {
 
 // ---- Start-up, in sequence order ----
 bool StartWindowSystem();  // platform video, ending signals and the display watch
@@ -29,7 +27,6 @@ void PrepareNextFrame();   // per-frame drawing state: blending, colour, backgro
 
 // ---- Shutdown, in sequence order (each only where the subsystem exists) ----
 void StopMusic();
-void StopWorkerThreads();
 void StopSession();
 void StopNetwork();  // closes every socket the program left open
 void StopInput();
@@ -38,4 +35,4 @@ void StopResolvers();
 void StopWindowSystem();
 void StopFiles();  // closes channels, writes settings and line files back; closes DECLARE's libraries
 
-}  // namespace ravelin::lifetimes
+}  // namespace ravelin::program

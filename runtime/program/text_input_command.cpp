@@ -5,13 +5,6 @@
 #include "input/text_entry.h"
 #include "ravelin.h"
 
-namespace {
-RtString CharacterText(int c) {
-  const char text[2] = {static_cast<char>(c), '\0'};
-  return text;
-}
-}  // namespace
-
 void TEXT_INPUT(RtString& text, RtInt x, RtInt y) {
   using namespace ravelin;
   InputState* input = ActiveInput();

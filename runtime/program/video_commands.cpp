@@ -1,15 +1,18 @@
-#include "lifetimes/video_host.h"
-
-#include "frame/frame_loop.h"
+// The video commands: the player's loop runs here, with the running
+// program's window, 2D drawing, input and service step as its host. Without
+// a sound object (outside start-up and shutdown) there is nothing to play into.
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
-#include "frame/service_step.h"
 #include "gfx2d/video_screen.h"
 #include "input/input_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "program/frame_step.h"
+#include "program/service_step.h"
+#include "sound/sound_system.h"
+#include "sound/video_player.h"
 
-namespace ravelin::lifetimes {
+namespace ravelin::program {
 
 namespace {
 constexpr int kIdleMs = 4;
@@ -49,8 +52,19 @@ class RuntimeVideoHost final : public sound::VideoHost {
  private:
   std::unique_ptr<VideoScreen> screen_;  // while a video plays
 };
+
+RtInt PlayVideoCommand(const RtString& file, bool loop) {
+  sound::SoundSystem* sound = sound::ActiveSound();
+  if (sound == nullptr) return sound::kVideoNotPlayable;
+  RuntimeVideoHost host;
+  const RtInt result = sound::PlayVideo(std::string_view(file.data(), file.length()), loop, sound->deviceOpen(), host);
+  if (result == sound::kVideoNotPlayable) RecordError(kErrorNoSuchFile);
+  return result;
+}
 }  // namespace
 
-std::unique_ptr<sound::VideoHost> MakeRuntimeVideoHost() { return std::make_unique<RuntimeVideoHost>(); }
+}  // namespace ravelin::program
 
-}  // namespace ravelin::lifetimes
+RtInt VIDEO_PLAY(const RtString& file) { return ravelin::program::PlayVideoCommand(file, false); }
+
+RtInt VIDEO_PLAY_LOOP(const RtString& file) { return ravelin::program::PlayVideoCommand(file, true); }

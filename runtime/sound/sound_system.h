@@ -10,7 +10,6 @@
 #include "platform/audio.h"
 #include "ravelin.h"
 #include "sound/music_player.h"
-#include "sound/video_player.h"
 
 namespace ravelin::sound {
 
@@ -41,9 +40,6 @@ class SoundSystem {
   int FreeSlot() const;  // lowest empty slot, or -1
 
   MusicPlayer& music() { return music_; }
-  // What video playback needs of the window and input; start-up hands it over.
-  void SetVideoHost(std::unique_ptr<VideoHost> host) { videoHost_ = std::move(host); }
-  VideoHost* videoHost() const { return videoHost_.get(); }
 
  private:
   struct Slot {
@@ -61,7 +57,6 @@ class SoundSystem {
   Device device_ = Device::NotTried;
   std::array<Slot, kSoundSlots> slots_;
   MusicPlayer music_;
-  std::unique_ptr<VideoHost> videoHost_;
 };
 
 // The running program's sound object, or null before start-up and after shutdown.

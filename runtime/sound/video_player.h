@@ -1,7 +1,7 @@
 // Playing a video file full-window, blocking: the picture scaled to fit and
 // centred, its sound track mixed in step, until it ends or a key or mouse
 // button is pressed. What it needs of the window, the input and the frame
-// loop comes through VideoHost, which start-up supplies.
+// loop comes through VideoHost, which the video commands supply.
 #pragma once
 
 #include <string_view>

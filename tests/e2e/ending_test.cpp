@@ -1,6 +1,6 @@
-// Ends that come from outside the program: signals, and a display that goes
-// away. Each must end through the normal shutdown with the program's files
-// written back.
+// Ends that skip the program's own APP_END: signals, a display that goes
+// away, a fatal runtime error and an exit() of the program's own. Each must
+// end through the one ordered stop with the program's files written back.
 #include <signal.h>
 #include <unistd.h>
 
@@ -60,6 +60,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGHU
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGHUP ? "HUP" : "INT");
                          });
+
+struct InsideEnd {
+  const char* name;
+  const char* option;
+  int exitCode;
+};
+
+class EndingFromInside : public Ending, public ::testing::WithParamInterface<InsideEnd> {};
+
+TEST_P(EndingFromInside, StopsInOrderWithFilesWrittenBack) {
+  auto child = Start(Probe(), {"--files", tempDir_, GetParam().option, "3"});
+  int code = -1;
+  ASSERT_TRUE(child->Wait(ravelin::testing::kEndTimeout, code)) << "the program did not end\n" << Diagnosis();
+  EXPECT_EQ(code, GetParam().exitCode);
+  EXPECT_EQ(ProbeFrames(), 4u) << Diagnosis();
+  const std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Shut down RVL") << Diagnosis();
+  EXPECT_EQ(ravelin::testing::Count(log, "Shut down RVL"), 1u) << Diagnosis();
+  ExpectFilesWrittenBack();
+  ExpectTemporaryFolderClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndingFromInside,
+                         ::testing::Values(InsideEnd{"FatalError", "--fail-after", 0},
+                                           InsideEnd{"ExitOfItsOwn", "--exit-after", 3}),
+                         [](const ::testing::TestParamInfo<InsideEnd>& info) { return std::string(info.param.name); });
 
 // An X server of the test's own, so it can be ended under the program. It
 // picks a free display itself and names it on its output once it listens.

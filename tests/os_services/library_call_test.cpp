@@ -7,7 +7,7 @@
 #include <string>
 
 #include "files/module_registry.h"
-#include "lifetimes/subsystem_lifetimes.h"
+#include "program/subsystem_wiring.h"
 #include "ravelin.h"
 #include "support/child_process.h"
 
@@ -89,7 +89,7 @@ TEST_F(LibraryCallTest, ShutdownClosesTheModulesInTheOrderTheyWereOpened) {
   ASSERT_TRUE(Helper("helper_add").found());
   ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_store").found());  // no second opening
   EXPECT_EQ(ravelin::testing::ReadFile(log), "");
-  ravelin::lifetimes::StopFiles();  // the files' step of the shutdown order
+  ravelin::program::StopFiles();  // the files' step of the shutdown order
   EXPECT_EQ(ravelin::testing::ReadFile(log), "call_helper_second\ncall_helper\n");
   unsetenv("RAVELIN_CALL_HELPER_LOG");
 }

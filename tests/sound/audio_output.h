@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "lifetimes/subsystem_lifetimes.h"
+#include "program/subsystem_wiring.h"
 #include "ravelin.h"
 #include "sound/sound_system.h"
 #include "support/child_process.h"
@@ -86,7 +86,7 @@ class AudioOutputTest : public ::testing::Test {
     outputPath_ = dir_ + "/out" + std::to_string(sessions_) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", outputPath_.c_str(), 1);
-    ravelin::lifetimes::StartSound();
+    ravelin::program::StartSound();
     open_ = true;
     ASSERT_NE(ravelin::sound::ActiveSound(), nullptr);
     ASSERT_TRUE(ravelin::sound::ActiveSound()->deviceOpen()) << ReadLog();
@@ -94,8 +94,8 @@ class AudioOutputTest : public ::testing::Test {
 
   // Shuts sound down as the runtime does and returns everything it wrote.
   Output Close() {
-    ravelin::lifetimes::StopMusic();
-    ravelin::lifetimes::StopSound();
+    ravelin::program::StopMusic();
+    ravelin::program::StopSound();
     open_ = false;
     std::ifstream in(outputPath_, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -41,7 +41,7 @@ std::size_t TrailingSilence(const Output& out) {
 void ServiceFor(int ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
-    ravelin::lifetimes::ServiceSubsystems();
+    ravelin::program::ServiceSubsystems();
     Sleep(5);
   }
 }

@@ -216,7 +216,7 @@ TEST_F(AudioOutputTest, BadFilesLeaveTheSlotEmptyWithError3) {
 
 TEST_F(AudioOutputTest, WithoutAnAudioDeviceEveryCommandDoesNothing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ravelin::lifetimes::StartSound();
+  ravelin::program::StartSound();
   ASSERT_NE(ravelin::sound::ActiveSound(), nullptr);
   EXPECT_FALSE(ravelin::sound::ActiveSound()->deviceOpen());
   const std::string tone = Write("tone.wav", ToneWav(0.05));
@@ -229,11 +229,11 @@ TEST_F(AudioOutputTest, WithoutAnAudioDeviceEveryCommandDoesNothing) {
   EXPECT_EQ(SOUND_FREE_SLOT(), 0);
   MUSIC_PLAY(Rt(tone), 1);
   MUSIC_VOLUME(0.5);
-  ravelin::lifetimes::ServiceSubsystems();
+  ravelin::program::ServiceSubsystems();
   MUSIC_STOP();
   EXPECT_EQ(ravelin::Errors().errorCode, 0);
-  ravelin::lifetimes::StopMusic();
-  ravelin::lifetimes::StopSound();
+  ravelin::program::StopMusic();
+  ravelin::program::StopSound();
   EXPECT_EQ(ravelin::sound::ActiveSound(), nullptr);
   // Said once, with the reason.
   const std::string log = ReadLog();

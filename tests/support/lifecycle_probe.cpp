@@ -5,6 +5,8 @@
 //   --fps N        frame rate
 //   --end-and-run F  ends at once through APP_END_AND_RUN, which touches file F
 //   --files D      changes D/probe.ini and D/probe.txt at start (written back at the end)
+//   --fail-after N   after N frames, a failed assertion: a fatal runtime error
+//   --exit-after N   after N frames, exit(3) of its own, past APP_END
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +22,8 @@ bool quitEnds = false;
 int fps = 60;
 std::string endAndRunFile;
 std::string filesFolder;
+long failAfter = -1;
+long exitAfter = -1;
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -52,6 +56,8 @@ void Main() {
   for (long frame = 0;; ++frame) {
     std::printf("frame %ld\n", frame);
     std::fflush(stdout);
+    if (frame == failAfter) ASSERTION_CHECK(1);
+    if (frame == exitAfter) std::exit(3);
     FRAME_SHOW();
   }
 }
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::atoi(argv[++i]);
     if (std::strcmp(argv[i], "--end-and-run") == 0 && i + 1 < argc) endAndRunFile = argv[++i];
     if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) filesFolder = argv[++i];
+    if (std::strcmp(argv[i], "--fail-after") == 0 && i + 1 < argc) failAfter = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exitAfter = std::atol(argv[++i]);
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }

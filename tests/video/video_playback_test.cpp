@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "lifetimes/subsystem_lifetimes.h"
+#include "program/subsystem_wiring.h"
 #include "sound/video_player.h"
 #include "sound/wav_bytes.h"
 #include "video_fixture.h"
@@ -187,8 +187,8 @@ TEST_F(VideoTest, KeyHeldAtTheCallDoesNotEndTheVideo) {
 
 // Closes the audio device as shutdown does, so the disk driver's file is complete.
 void CloseAudio() {
-  ravelin::lifetimes::StopMusic();
-  ravelin::lifetimes::StopSound();
+  ravelin::program::StopMusic();
+  ravelin::program::StopSound();
 }
 
 // Frames of the left channel of what the disk driver wrote.
