@@ -14,6 +14,7 @@
 #include "frame/timer.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/events.h"
 #include "platform/window.h"
 
@@ -50,8 +51,7 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
 // asking for it means a second window and context at start-up: it is only
 // done on hardware, unless RAVELIN_FORCE_MULTISAMPLE=1 asks for it anyway.
 bool MultisampleWanted() {
-  const char* force = std::getenv("RAVELIN_FORCE_MULTISAMPLE");
-  if (force != nullptr && force[0] != '\0' && std::strcmp(force, "0") != 0) return true;
+  if (platform::EnvironmentSwitchOn("RAVELIN_FORCE_MULTISAMPLE")) return true;
   if (!IsSoftwareRasteriser(RendererName())) return true;
   LOG_APPEND("Multisampling skipped: software rasteriser");
   return false;

@@ -1,17 +1,15 @@
 #include "gfx2d/offscreen_screens.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "frame/gl_extensions.h"
+#include "platform/environment.h"
 
 namespace ravelin {
 
 namespace {
 bool FallbackForced() {
-  const char* value = std::getenv("RAVELIN_FORCE_SCREEN_FALLBACK");
-  return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+  return platform::EnvironmentSwitchOn("RAVELIN_FORCE_SCREEN_FALLBACK");
 }
 }  // namespace
 

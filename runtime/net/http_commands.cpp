@@ -1,5 +1,4 @@
 // HTTP_GET_FILE and HTTP_GET_TEXT: where the fetched body goes.
-#include <cerrno>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "net/http_fetch.h"
 #include "net/socket_table.h"
 #include "platform/files.h"
+#include "platform/sockets.h"
 #include "ravelin.h"
 
 using ravelin::net::FetchBody;
@@ -43,7 +43,8 @@ RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port,
   const bool fetched = FetchBody(TextOf(host), TextOf(path), PortOf(port), kFilePieceBytes,
                                  [&file](const char* bytes, std::size_t count) {
                                    if (file.write(bytes, count) == count) return true;
-                                   ravelin::net::SetLastError(EIO);
+                                   ravelin::net::SetLastError(ravelin::platform::SystemCodeFor(
+                                       ravelin::platform::LayerFailure::WriteFailed));
                                    return false;
                                  });
   return fetched ? 1 : 0;

@@ -1,12 +1,12 @@
 #include "net/http_fetch.h"
 
 #include <atomic>
-#include <cerrno>
 #include <vector>
 
 #include "net/net_address.h"
 #include "net/socket_io.h"
 #include "net/socket_table.h"
+#include "platform/sockets.h"
 
 namespace ravelin::net {
 
@@ -25,16 +25,17 @@ bool ReadResponse(int slot, std::size_t pieceSize, const BodyReceiver& receiver)
   std::vector<char> buffer(pieceSize);
   HeaderEndFinder header;
   for (;;) {
-    const int ready = WaitSlotReadable(slot, receiveTimeoutMs.load());
-    if (ready == 0) SetLastError(ETIMEDOUT);
-    if (ready <= 0) return false;
-    int error = 0;
+    // A time-out is recorded as the fetch's failure.
+    if (WaitSlotReadable(slot, receiveTimeoutMs.load()) != platform::SocketResult::Done) {
+      return false;
+    }
+    platform::SocketResult ended = platform::SocketResult::Failed;
     const long received =
-        ReceiveBytes(slot, buffer.data(), static_cast<long>(buffer.size()), &error);
+        ReceiveBytes(slot, buffer.data(), static_cast<long>(buffer.size()), &ended);
     if (received < 0) return false;
     // A reset connection reads as closed, but its body may be cut short: only
     // an orderly close completes the response.
-    if (received == 0) return error != ECONNRESET;
+    if (received == 0) return ended == platform::SocketResult::Closed;
     const std::size_t count = static_cast<std::size_t>(received);
     const std::size_t headerBytes = header.ended() ? 0 : header.Feed(buffer.data(), count);
     if (header.ended() && headerBytes < count &&
@@ -71,7 +72,7 @@ bool FetchBody(const std::string& host, const std::string& path, std::uint16_t p
   const int slot = server.none() ? -1 : OpenStreamConnection(server);
   if (slot >= 0) {
     const std::string request = RequestText(host, path);
-    fetched = SetSlotBlocking(slot, true) == 0 &&
+    fetched = SetSlotBlocking(slot, true) &&
               SendBytes(slot, request.data(), static_cast<long>(request.size())) ==
                   static_cast<long>(request.size()) &&
               ReadResponse(slot, pieceSize, receiver);

@@ -1,7 +1,6 @@
 #include "net/net_address.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 #include "net/socket_table.h"
@@ -30,7 +29,7 @@ std::string IpToText(std::uint32_t ip) {
 NetAddress ResolveHostAddress(const std::string& host, std::uint16_t port) {
   // A NUL inside the text would make the system look up a shorter name.
   if (host.find('\0') != std::string::npos) {
-    SetLastError(EINVAL);
+    SetLastError(platform::SystemCodeFor(platform::LayerFailure::InvalidArgument));
     return {};
   }
   std::uint32_t address = 0;

@@ -1,7 +1,5 @@
 #include "net/session_link.h"
 
-#include <cerrno>
-
 #include "net/socket_io.h"
 #include "net/socket_table.h"
 #include "platform/socket_delay.h"
@@ -40,10 +38,9 @@ void Close(int slot) { CloseSlot(slot); }
 long SendSome(int slot, const char* bytes, std::size_t count) {
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
-  const long sent = platform::SendSome(view.handle, bytes, count);
-  if (sent >= 0) return sent;
-  const int error = platform::LastSocketError();
-  return error == EAGAIN || error == EWOULDBLOCK ? kWouldBlock : -1;
+  const platform::SocketOutcome sent = platform::SendSome(view.handle, bytes, count);
+  if (sent.result == platform::SocketResult::Done) return static_cast<long>(sent.bytes);
+  return sent.result == platform::SocketResult::WouldBlock ? kWouldBlock : -1;
 }
 
 bool SendAll(int slot, const std::string& bytes, int stallMs) {
@@ -56,7 +53,10 @@ bool SendAll(int slot, const std::string& bytes, int stallMs) {
     }
     if (sent != kWouldBlock) return false;
     SlotView view;
-    if (!LookUpSlot(slot, view) || platform::WaitWritable(view.handle, stallMs) != 1) return false;
+    if (!LookUpSlot(slot, view) ||
+        platform::WaitWritable(view.handle, stallMs).result != platform::SocketResult::Done) {
+      return false;
+    }
   }
   return true;
 }

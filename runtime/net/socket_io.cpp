@@ -1,7 +1,5 @@
 #include "net/socket_io.h"
 
-#include <cerrno>
-
 #include "net/socket_table.h"
 #include "platform/sockets.h"
 
@@ -11,6 +9,8 @@ namespace {
 constexpr int kListenBacklog = 10;
 
 using platform::SocketHandle;
+using platform::SocketOutcome;
+using platform::SocketResult;
 
 // Fails an open: records why, closes what was made, frees the claimed slot.
 int FailOpen(int slot, SocketHandle socket) {
@@ -25,7 +25,7 @@ int FinishOpen(int slot, SocketHandle socket, const NetAddress& address, bool da
   platform::SetNonBlocking(socket, true);
   if (!FillSlot(slot, SlotView{socket, address, datagram})) {
     platform::CloseSocket(socket);  // the layer was shut down meanwhile
-    SetLastError(ENETDOWN);
+    SetLastError(platform::SystemCodeFor(platform::LayerFailure::NetworkDown));
     return -1;
   }
   SetLastError(0);
@@ -92,30 +92,30 @@ long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
   if (view.datagram && (to == nullptr || to->none())) {
-    SetLastError(EDESTADDRREQ);
+    SetLastError(platform::SystemCodeFor(platform::LayerFailure::NoDestination));
     return -1;
   }
   if (count <= 0) return 0;
   long done = 0;
   while (done < count) {
     const std::size_t rest = static_cast<std::size_t>(count - done);
-    const long sent =
+    const SocketOutcome sent =
         view.datagram ? platform::SendSomeTo(view.handle, bytes + done, rest, to->address, to->port)
                       : platform::SendSome(view.handle, bytes + done, rest);
-    if (sent > 0) {
-      done += sent;
+    if (sent.result == SocketResult::Done && sent.bytes > 0) {
+      done += static_cast<long>(sent.bytes);
       continue;
     }
-    const int error = sent < 0 ? platform::LastSocketError() : EAGAIN;
-    if (error != EAGAIN && error != EWOULDBLOCK) {
-      SetLastError(error);
+    if (sent.result != SocketResult::Done && sent.result != SocketResult::WouldBlock) {
+      SetLastError(sent.systemCode);
       return -1;
     }
     // The peer's buffer is full: sleep until it takes bytes again instead of
     // spinning. A peer that fails meanwhile wakes the wait, and the next send
     // reports the failure.
-    if (platform::WaitWritable(view.handle, -1) < 0) {
-      SetLastError(platform::LastSocketError());
+    const SocketOutcome waited = platform::WaitWritable(view.handle, -1);
+    if (waited.result != SocketResult::Done) {
+      SetLastError(waited.systemCode);
       return -1;
     }
   }
@@ -123,41 +123,50 @@ long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   return done;
 }
 
-long ReceiveBytes(int slot, char* buffer, long count, int* error) {
-  int ignored = 0;
-  int& failure = error != nullptr ? *error : ignored;
-  failure = EBADF;
+long ReceiveBytes(int slot, char* buffer, long count, SocketResult* result) {
+  SocketResult ignored = SocketResult::Failed;
+  SocketResult& ended = result != nullptr ? *result : ignored;
+  ended = SocketResult::Failed;
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
   if (count <= 0) {
     // A zero-byte receive would read as the peer's close.
-    failure = EINVAL;
-    SetLastError(failure);
+    SetLastError(platform::SystemCodeFor(platform::LayerFailure::InvalidArgument));
     return -1;
   }
-  const long received = platform::ReceiveSome(view.handle, buffer, static_cast<std::size_t>(count));
-  failure = received >= 0 ? 0 : platform::LastSocketError();
-  SetLastError(failure);
-  if (received >= 0) return received;
-  if (failure == ECONNRESET) return 0;
-  if (failure == EAGAIN || failure == EWOULDBLOCK) return kNothingWaiting;
+  const SocketOutcome received =
+      platform::ReceiveSome(view.handle, buffer, static_cast<std::size_t>(count));
+  ended = received.result;
+  SetLastError(received.systemCode);
+  switch (received.result) {
+    case SocketResult::Done:
+      return static_cast<long>(received.bytes);
+    case SocketResult::Closed:
+    case SocketResult::Reset:
+      return 0;
+    case SocketResult::WouldBlock:
+      return kNothingWaiting;
+    case SocketResult::TimedOut:
+    case SocketResult::Failed:
+      break;
+  }
   return -1;
 }
 
-int SetSlotBlocking(int slot, bool blocking) {
+bool SetSlotBlocking(int slot, bool blocking) {
   SlotView view;
-  if (!LookUpSlot(slot, view)) return EBADF;
-  const int error = platform::SetNonBlocking(view.handle, !blocking);
-  SetLastError(error);
-  return error;
+  if (!LookUpSlot(slot, view)) return false;
+  const bool set = platform::SetNonBlocking(view.handle, !blocking);
+  SetLastError(set ? 0 : platform::LastSocketError());
+  return set;
 }
 
-int WaitSlotReadable(int slot, int timeoutMs) {
+SocketResult WaitSlotReadable(int slot, int timeoutMs) {
   SlotView view;
-  if (!LookUpSlot(slot, view)) return -1;
-  const int ready = platform::WaitReadable(view.handle, timeoutMs);
-  if (ready < 0) SetLastError(platform::LastSocketError());
-  return ready;
+  if (!LookUpSlot(slot, view)) return SocketResult::Failed;
+  const SocketOutcome ready = platform::WaitReadable(view.handle, timeoutMs);
+  if (ready.result != SocketResult::Done) SetLastError(ready.systemCode);
+  return ready.result;
 }
 
 bool CloseSlot(int slot) {

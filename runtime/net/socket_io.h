@@ -1,11 +1,12 @@
 // The socket layer's operations on slots, shared by the NET_ commands, the
-// session layer and the HTTP fetch. Each records the errno of the system call
-// that decided its result in the layer's last error (0 on success).
+// session layer and the HTTP fetch. Each records the system's code for what
+// decided its result in the layer's last error (0 on success).
 #pragma once
 
 #include <cstdint>
 
 #include "net/net_address.h"
+#include "platform/sockets.h"
 
 namespace ravelin::net {
 
@@ -24,14 +25,17 @@ int OpenDatagram(std::uint16_t port);  // UDP with broadcast, bound unless port 
 // The count sent, 0 for count <= 0, or -1.
 long SendBytes(int slot, const char* bytes, long count, const NetAddress* to = nullptr);
 // One receive of at most count bytes: the count received, 0 when the peer
-// closed or reset the connection, kNothingWaiting, or -1. `error`, when given,
-// gets this call's own errno (0 on success; ECONNRESET tells a reset from a
-// close), which the shared last error may no longer hold once another thread ran.
-long ReceiveBytes(int slot, char* buffer, long count, int* error = nullptr);
-// Blocking or non-blocking mode: 0, or the errno of the failed call (EBADF for a bad slot).
-int SetSlotBlocking(int slot, bool blocking);
-// Waits for bytes (or the peer's close): 1 ready, 0 after timeoutMs, -1 on failure or a bad slot.
-int WaitSlotReadable(int slot, int timeoutMs);
+// closed or reset the connection, kNothingWaiting, or -1. `result`, when
+// given, gets how this call ended (Reset tells a reset from a Closed), which
+// the shared last error may no longer say once another thread ran.
+long ReceiveBytes(int slot, char* buffer, long count, platform::SocketResult* result = nullptr);
+// Blocking or non-blocking mode; false when the system refused or for a bad
+// slot (whose last error is left alone).
+bool SetSlotBlocking(int slot, bool blocking);
+// Waits for bytes (or the peer's close): Done when ready, TimedOut after
+// timeoutMs, Failed on failure or for a bad slot. A time-out or failure
+// records its code in the last error; a bad slot leaves it alone.
+platform::SocketResult WaitSlotReadable(int slot, int timeoutMs);
 // Frees the slot and closes its socket: true when the close succeeded; false
 // also for a number outside 0 … 1023 or a free slot (last error untouched).
 bool CloseSlot(int slot);

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <mutex>
 
 namespace ravelin::net {
@@ -110,7 +109,7 @@ int ClaimSlot() {
   std::lock_guard guard(table.lock);
   // Without a NET_INIT nothing would ever close the socket: the layer must be up.
   if (table.users <= 0) {
-    SetLastError(ENETDOWN);
+    SetLastError(platform::SystemCodeFor(platform::LayerFailure::NetworkDown));
     return -1;
   }
   for (int slot = 0; slot < kSlotCount; ++slot) {

@@ -33,7 +33,8 @@ void CloseEverySlot();
 int LayerUsers();  // outstanding NET_INIT calls
 
 int LastError();              // netLastError
-void SetLastError(int code);  // records an errno value (or 8 for a full table)
+// Records the system's code for a failure (or 8 for a full table), as the program will read it.
+void SetLastError(int code);
 // Called once by a background thread (the session thread): its socket calls'
 // results are its own to handle and never replace the error the program last
 // saw through NET_ERROR_TEXT.
@@ -43,7 +44,8 @@ void KeepLastErrorForProgram();
 // or half-opened slots (the last error is left alone).
 bool LookUpSlot(int slot, SlotView& view);
 // Claims the first free slot from 0 upwards for a socket being opened; -1
-// with error 8 when the table is full, or with ENETDOWN while the layer is down.
+// with error 8 when the table is full, or with the system's "network is down"
+// code while the layer is down.
 int ClaimSlot();
 // The claimed slot becomes open; false when a final NET_SHUTDOWN emptied the
 // table meanwhile (the caller then closes the socket itself).

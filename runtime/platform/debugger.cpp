@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
 #include "platform/debugger.h"
+#include "platform/environment.h"
 
 namespace ravelin::platform {
 
@@ -21,8 +21,7 @@ bool TracerAttached() {
 }  // namespace
 
 bool DebuggerAttached() {
-  const char* forced = std::getenv("RAVELIN_DEBUG_OUTPUT");
-  if (forced != nullptr && std::strcmp(forced, "1") == 0) return true;
+  if (EnvironmentValue("RAVELIN_DEBUG_OUTPUT") == "1") return true;
   return TracerAttached();
 }
 

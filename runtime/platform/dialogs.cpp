@@ -1,16 +1,13 @@
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/dialogs.h"
+#include "platform/environment.h"
 #include "platform/process.h"
 
 namespace ravelin::platform {
 
 bool DialogsSuppressed() {
-  const char* value = std::getenv("RAVELIN_NO_DIALOGS");
-  return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+  return EnvironmentSwitchOn("RAVELIN_NO_DIALOGS");
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text, MessageKind kind) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/descriptor_io.h"
+#include "platform/environment.h"
 #include "platform/machine_info.h"
 #include "platform/window.h"
 
@@ -62,8 +63,7 @@ int ParseCapacity(const std::string& text) {
 }
 
 std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::string(value) : std::string();
+  return EnvironmentValue(name).value_or(std::string());
 }
 
 // The value of XDG_DOCUMENTS_DIR in a user-dirs file: a quoted text that is

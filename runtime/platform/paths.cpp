@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/descriptor_io.h"
+#include "platform/environment.h"
 #include "platform/paths.h"
 
 namespace ravelin::platform {
@@ -21,8 +22,8 @@ std::string NativePath(std::string path) {
 }
 
 std::string TempDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string result = (dir != nullptr && dir[0] != '\0') ? dir : "/tmp";
+  std::string result = EnvironmentValue("TMPDIR").value_or("");
+  if (result.empty()) result = "/tmp";
   if (result.back() != '/') result += '/';
   return result;
 }

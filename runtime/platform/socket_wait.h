@@ -9,7 +9,7 @@ namespace ravelin::platform {
 
 // Waits until any of the `readable` sockets has bytes (or a close, or a
 // failure) to read, or any of the `writable` ones can take bytes again:
-// 1 ready, 0 after timeoutMs, -1 on failure.
-int WaitAnyReady(const std::vector<SocketHandle>& readable, const std::vector<SocketHandle>& writable, int timeoutMs);
+// Done when one is ready, TimedOut after timeoutMs, Failed when waiting failed.
+SocketResult WaitAnyReady(const std::vector<SocketHandle>& readable, const std::vector<SocketHandle>& writable, int timeoutMs);
 
 }  // namespace ravelin::platform

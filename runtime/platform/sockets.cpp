@@ -28,19 +28,58 @@ bool SetIntOption(SocketHandle socket, int level, int name, int value) {
   return setsockopt(socket, level, name, &value, sizeof value) == 0;
 }
 
-int WaitFor(SocketHandle socket, short events, int timeoutMs) {
+SocketOutcome Succeeded(std::size_t bytes) { return {SocketResult::Done, bytes, 0}; }
+
+// The words for a failed send or receive, with the system's code kept for reporting.
+SocketOutcome FailedTransfer(int code, bool sending) {
+  switch (code) {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+      return {SocketResult::WouldBlock, 0, code};
+    case ECONNRESET:
+      return {SocketResult::Reset, 0, code};
+    case EPIPE:  // only a send finds the connection already closed this way
+      if (sending) return {SocketResult::Closed, 0, code};
+      return {SocketResult::Failed, 0, code};
+    default:
+      return {SocketResult::Failed, 0, code};
+  }
+}
+
+SocketOutcome TransferOutcome(ssize_t moved, bool sending) {
+  return moved >= 0 ? Succeeded(static_cast<std::size_t>(moved)) : FailedTransfer(errno, sending);
+}
+
+SocketOutcome WaitFor(SocketHandle socket, short events, int timeoutMs) {
   pollfd entry{socket, events, 0};
   for (;;) {
     const int ready = poll(&entry, 1, timeoutMs < 0 ? -1 : timeoutMs);
-    if (ready >= 0) return ready > 0 ? 1 : 0;
+    if (ready > 0) return Succeeded(0);
+    if (ready == 0) return {SocketResult::TimedOut, 0, ETIMEDOUT};
     // A signal cuts the wait short; waiting again from the full time-out only
     // makes it longer, which no caller minds.
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) return {SocketResult::Failed, 0, errno};
   }
 }
 }  // namespace
 
 int LastSocketError() { return errno; }
+
+int SystemCodeFor(LayerFailure failure) {
+  switch (failure) {
+    case LayerFailure::NetworkDown:
+      return ENETDOWN;
+    case LayerFailure::NoDestination:
+      return EDESTADDRREQ;
+    case LayerFailure::InvalidArgument:
+      return EINVAL;
+    case LayerFailure::WriteFailed:
+      return EIO;
+  }
+  return EINVAL;
+}
 
 SocketHandle OpenStreamSocket() { return socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP); }
 SocketHandle OpenDatagramSocket() {
@@ -58,11 +97,11 @@ bool SetBroadcast(SocketHandle socket) {
   return setsockopt(socket, SOL_SOCKET, SO_BROADCAST, &one, 1) == 0;
 }
 
-int SetNonBlocking(SocketHandle socket, bool nonBlocking) {
+bool SetNonBlocking(SocketHandle socket, bool nonBlocking) {
   const int flags = fcntl(socket, F_GETFL);
-  if (flags < 0) return errno;
+  if (flags < 0) return false;
   const int wanted = nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK;
-  return fcntl(socket, F_SETFL, wanted) == 0 ? 0 : errno;
+  return fcntl(socket, F_SETFL, wanted) == 0;
 }
 
 bool BindSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port) {
@@ -77,7 +116,11 @@ bool ConnectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t por
   if (connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) return true;
   if (errno != EINTR) return false;
   // Interrupted, the attempt goes on in the background: wait for its outcome.
-  if (WaitFor(socket, POLLOUT, -1) < 0) return false;
+  const SocketOutcome waited = WaitFor(socket, POLLOUT, -1);
+  if (waited.result != SocketResult::Done) {
+    errno = waited.systemCode;
+    return false;
+  }
   int failure = 0;
   socklen_t length = sizeof failure;
   if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) return false;
@@ -107,35 +150,41 @@ bool LocalPort(SocketHandle socket, std::uint16_t& port) {
   return true;
 }
 
-long SendSome(SocketHandle socket, const void* bytes, std::size_t count) {
+SocketOutcome SendSome(SocketHandle socket, const void* bytes, std::size_t count) {
   ssize_t sent;
   do {
     sent = send(socket, bytes, count, MSG_NOSIGNAL);  // a closed peer gives EPIPE, not a signal
   } while (sent < 0 && errno == EINTR);
-  return static_cast<long>(sent);
+  return TransferOutcome(sent, true);
 }
 
-long SendSomeTo(SocketHandle socket, const void* bytes, std::size_t count, std::uint32_t address,
-                std::uint16_t port) {
+SocketOutcome SendSomeTo(SocketHandle socket, const void* bytes, std::size_t count,
+                         std::uint32_t address, std::uint16_t port) {
   const sockaddr_in remote = Ipv4Address(address, port);
   ssize_t sent;
   do {
     sent = sendto(socket, bytes, count, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&remote),
                   sizeof remote);
   } while (sent < 0 && errno == EINTR);
-  return static_cast<long>(sent);
+  return TransferOutcome(sent, true);
 }
 
-long ReceiveSome(SocketHandle socket, void* buffer, std::size_t count) {
+SocketOutcome ReceiveSome(SocketHandle socket, void* buffer, std::size_t count) {
   ssize_t received;
   do {
     received = recv(socket, buffer, count, 0);
   } while (received < 0 && errno == EINTR);
-  return static_cast<long>(received);
+  // Nothing received for a non-empty request is the peer's orderly close.
+  if (received == 0 && count > 0) return {SocketResult::Closed, 0, 0};
+  return TransferOutcome(received, false);
 }
 
-int WaitWritable(SocketHandle socket, int timeoutMs) { return WaitFor(socket, POLLOUT, timeoutMs); }
-int WaitReadable(SocketHandle socket, int timeoutMs) { return WaitFor(socket, POLLIN, timeoutMs); }
+SocketOutcome WaitWritable(SocketHandle socket, int timeoutMs) {
+  return WaitFor(socket, POLLOUT, timeoutMs);
+}
+SocketOutcome WaitReadable(SocketHandle socket, int timeoutMs) {
+  return WaitFor(socket, POLLIN, timeoutMs);
+}
 
 bool SetLingerOff(SocketHandle socket) {
   const linger off{0, 0};

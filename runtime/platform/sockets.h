@@ -1,8 +1,11 @@
 // IPv4 sockets over the BSD interface: the only place that talks to the
 // system's socket, poll and name-lookup calls. Addresses and ports are in host
 // byte order (an address has its first dotted octet in the most significant
-// byte). Calls that fail return -1 (or false) and leave the reason in
-// LastSocketError(), an errno value.
+// byte). The calls that move bytes or wait answer with a SocketOutcome, in
+// words of their own; the ones that set a socket up return false (or
+// kNoSocket) and leave the reason in LastSocketError(). Either way the
+// system's code for a failure is handed over only for reporting: callers
+// decide on the words, never on the code.
 #pragma once
 
 #include <cstddef>
@@ -15,35 +18,67 @@ namespace ravelin::platform {
 using SocketHandle = int;
 inline constexpr SocketHandle kNoSocket = -1;
 
-int LastSocketError();  // errno of the calling thread's last failed call
+// How a call that moves bytes or waits ended.
+enum class SocketResult {
+  Done,        // bytes moved (or, for a wait, the socket is ready)
+  WouldBlock,  // a non-blocking socket has nothing waiting, or no room for bytes
+  Closed,      // the peer closed the connection in order
+  Reset,       // the peer reset the connection
+  TimedOut,    // a wait ran out of time
+  Failed,      // any other failure
+};
+
+struct SocketOutcome {
+  SocketResult result = SocketResult::Failed;
+  std::size_t bytes = 0;  // bytes moved; only Done moves any
+  int systemCode = 0;     // the system's code for the cause: 0 for Done and Closed; for reporting only
+};
+
+// The system's code for why the calling thread's last failed set-up call
+// failed; for reporting only.
+int LastSocketError();
+
+// Failures the network layer finds for itself rather than hears from the
+// system; each is reported under the system's own code for that cause, so a
+// program reads the same numbers and texts either way.
+enum class LayerFailure {
+  NetworkDown,      // the socket layer is not started
+  NoDestination,    // a datagram with nowhere to go
+  InvalidArgument,  // a request the system could not take as it stands
+  WriteFailed,      // received bytes could not be stored
+};
+int SystemCodeFor(LayerFailure failure);
 
 // ---- Creating and setting up ----
 SocketHandle OpenStreamSocket();    // TCP, close-on-exec; kNoSocket on failure
 SocketHandle OpenDatagramSocket();  // UDP, close-on-exec; kNoSocket on failure
 bool SetReuseAddress(SocketHandle socket);
 bool SetBroadcast(SocketHandle socket);
-int SetNonBlocking(SocketHandle socket, bool nonBlocking);  // 0, or the errno of the failed call
+bool SetNonBlocking(SocketHandle socket, bool nonBlocking);
 bool BindSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port);
 bool ListenSocket(SocketHandle socket, int backlog);
 bool ConnectSocket(SocketHandle socket, std::uint32_t address,
                    std::uint16_t port);  // waits when blocking
-// A waiting connection, or kNoSocket (EAGAIN when none waits on a non-blocking socket).
+// A waiting connection, or kNoSocket (also when none waits on a non-blocking socket).
 SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress, std::uint16_t& peerPort);
 bool LocalPort(SocketHandle socket, std::uint16_t& port);  // the port the socket is bound to
 
 // ---- Moving bytes ----
-// One send call without SIGPIPE: bytes taken, or -1 (EAGAIN when the buffer is full).
-long SendSome(SocketHandle socket, const void* bytes, std::size_t count);
-// One datagram to address:port without SIGPIPE: bytes taken, or -1.
-long SendSomeTo(SocketHandle socket, const void* bytes, std::size_t count, std::uint32_t address,
-                std::uint16_t port);
-// One receive call: bytes received, 0 at the peer's orderly close, or -1.
-long ReceiveSome(SocketHandle socket, void* buffer, std::size_t count);
-// Waits until the socket can take bytes (or has failed); timeoutMs < 0 waits without limit.
-// 1 ready, 0 timed out, -1 on failure.
-int WaitWritable(SocketHandle socket, int timeoutMs);
+// One send call without SIGPIPE: Done with the bytes taken, WouldBlock when
+// the buffer is full, Closed or Reset when the peer has gone, else Failed.
+SocketOutcome SendSome(SocketHandle socket, const void* bytes, std::size_t count);
+// One datagram to address:port without SIGPIPE; answers as SendSome.
+SocketOutcome SendSomeTo(SocketHandle socket, const void* bytes, std::size_t count,
+                         std::uint32_t address, std::uint16_t port);
+// One receive call of count > 0 bytes: Done with the bytes received, Closed at
+// the peer's orderly close, Reset, WouldBlock when nothing waits, else Failed.
+SocketOutcome ReceiveSome(SocketHandle socket, void* buffer, std::size_t count);
+// Waits until the socket can take bytes (or has failed); timeoutMs < 0 waits
+// without limit. Done when ready, TimedOut (with the system's code for a
+// time-out), or Failed.
+SocketOutcome WaitWritable(SocketHandle socket, int timeoutMs);
 // Waits until bytes (or the peer's close, or a failure) can be received; as WaitWritable.
-int WaitReadable(SocketHandle socket, int timeoutMs);
+SocketOutcome WaitReadable(SocketHandle socket, int timeoutMs);
 
 // ---- Ending ----
 bool SetLingerOff(SocketHandle socket);
@@ -56,7 +91,7 @@ bool CloseSocket(SocketHandle socket);
 bool LookUpHostAddress(const std::string& host, std::uint32_t& address);
 // IPv4 addresses of the machine's interfaces that are up, in the system's order.
 bool LocalInterfaceAddresses(std::vector<std::uint32_t>& addresses);
-// The system's text for an errno value.
+// The system's text for one of its codes.
 std::string SystemErrorText(int code);
 
 }  // namespace ravelin::platform

@@ -93,7 +93,8 @@ TEST_F(NetTest, FullTableRefusesTheNextOpenWithErrorEight) {
       [&] { return NET_TCP_ACCEPT(listener, peer) == -1 && LastError() == 8; },
       std::chrono::seconds(5)));
   char byte = 0;
-  EXPECT_LE(platform::ReceiveSome(caller, &byte, 1), 0) << "the caller sees its connection end";
+  EXPECT_NE(platform::ReceiveSome(caller, &byte, 1).result, platform::SocketResult::Done)
+      << "the caller sees its connection end";
   platform::CloseSocket(caller);
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
 
