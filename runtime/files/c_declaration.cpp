@@ -13,7 +13,13 @@ using platform::CType;
 bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
-bool IsIdentifier(std::string_view word) { return !word.empty() && !(word[0] >= '0' && word[0] <= '9'); }
+bool IsIdentifier(std::string_view word) {
+  if (word.empty() || (word[0] >= '0' && word[0] <= '9')) return false;
+  for (char c : word) {
+    if (!IsWordChar(c)) return false;
+  }
+  return true;
+}
 
 // Words and the punctuation a declaration uses; "..." is one token.
 std::optional<std::vector<std::string_view>> Tokens(std::string_view text) {
