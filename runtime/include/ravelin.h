@@ -819,11 +819,12 @@ void DECLARE(const RtString& module, const RtString& name, RtLibraryFunction& fu
 // as its own kind (ints as 64-bit integers), and the result is read as the call's kind
 // (int, double, text or pointer). Found by declaration, up to 32 arguments of any types:
 // as many as it has parameters (at least that many for "...", the extra ones going as
-// given, ints as int), each converted to its parameter's type as C would; the declared
-// result is converted to the call's kind (a non-pointer result gives "" or null).
+// given, ints as int), each converted to its parameter's type as C would. The declared
+// result is converted to the call's kind: numbers and integers as C would (toward zero),
+// a text only from a pointer, a pointer from a pointer or an integer, else 0, "" or null.
 // An empty function, too many arguments, or an argument the declaration does not take
-// (a number for a pointer, a number out of an integer's range) call nothing: 0, "" or
-// null with error 3.
+// (a number for a pointer, a text or pointer for a number, a number out of an integer's
+// range) call nothing: 0, "" or null with error 3.
 void LIBRARY_CALL(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // no result
 RtInt LIBRARY_CALL_INT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // an int result
 RtNumber LIBRARY_CALL_NUMBER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a double result
