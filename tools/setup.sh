@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libbox2d-dev libpng-dev libjpeg62-turbo-dev
-  zlib1g-dev liblzo2-dev libgl-dev libgl1-mesa-dri libx11-dev
+  zlib1g-dev liblzo2-dev libgl-dev libgl1-mesa-dri libx11-dev libffi-dev
   # video playback decodes through FFmpeg's libraries
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # tests and running without a screen

@@ -33,7 +33,25 @@ void ModuleRegistry::ReleaseAll() {
   for (void* handle : handles_) platform::CloseSharedLibrary(handle);
   handles_.clear();
   names_.clear();
+  declarations_.clear();
   ++generation_;
+}
+
+std::uint32_t ModuleRegistry::AddDeclaration(CDeclaration declaration) {
+  declaration.name.clear();  // only the types matter to a call
+  for (std::size_t i = 0; i < declarations_.size(); ++i) {
+    const CDeclaration& known = declarations_[i];
+    if (known.result == declaration.result && known.parameters == declaration.parameters &&
+        known.variadic == declaration.variadic) {
+      return static_cast<std::uint32_t>(i + 1);
+    }
+  }
+  declarations_.push_back(std::move(declaration));
+  return static_cast<std::uint32_t>(declarations_.size());
+}
+
+const CDeclaration* ModuleRegistry::Declaration(std::uint32_t number) const {
+  return number >= 1 && number <= declarations_.size() ? &declarations_[number - 1] : nullptr;
 }
 
 ModuleRegistry& LoadedModules() {

@@ -774,28 +774,31 @@ class RtLibraryFunction {
  private:
   friend struct ravelin::LibraryCalls;
   void* address_ = nullptr;
-  std::uint32_t generation_ = 0;  // the module list it was found in, so a call after the end is refused
+  std::uint32_t generation_ = 0;   // the module list it was found in, so a call after the end is refused
+  std::uint32_t declaration_ = 0;  // its C declaration in that list; 0 when found by name alone
 };
 
-// One argument of a library call: integers and pointers (texts as their bytes,
-// NUL-terminated) go as 64-bit integers, numbers as doubles. At most 6 integer and
-// 8 number arguments; functions taking or returning float are not callable.
+// One argument of a library call: an int, a 64-bit integer (long, long long), a
+// pointer (texts as their bytes, NUL-terminated) or a number (a double).
 class RtCallArgument {
  public:
-  RtCallArgument(RtInt value) : integer_(value) {}                    // sign-extended
-  RtCallArgument(long value) : integer_(value) {}                     // a 64-bit integer
-  RtCallArgument(long long value) : integer_(value) {}                // a 64-bit integer
-  RtCallArgument(RtNumber value) : isNumber_(true), number_(value) {}  // a double
-  RtCallArgument(const RtString& text) : integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
-  RtCallArgument(const char* text) : integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}  // a text
-  RtCallArgument(const void* pointer) : integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
+  enum class Kind : std::uint8_t { kInt, kInt64, kPointer, kNumber };
+  RtCallArgument(RtInt value) : kind_(Kind::kInt), integer_(value) {}
+  RtCallArgument(long value) : kind_(Kind::kInt64), integer_(value) {}
+  RtCallArgument(long long value) : kind_(Kind::kInt64), integer_(value) {}
+  RtCallArgument(RtNumber value) : kind_(Kind::kNumber), number_(value) {}
+  RtCallArgument(const RtString& text) : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(text.data())) {}  // its text
+  RtCallArgument(const char* text)  // a text
+      : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(text != nullptr ? text : "")) {}
+  RtCallArgument(const void* pointer) : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(pointer)) {}  // a buffer or handle
 
-  bool isNumber() const { return isNumber_; }
-  std::int64_t integer() const { return integer_; }
+  Kind kind() const { return kind_; }
+  bool isNumber() const { return kind_ == Kind::kNumber; }
+  std::int64_t integer() const { return integer_; }  // an int sign-extended, or a pointer's address
   RtNumber number() const { return number_; }
 
  private:
-  bool isNumber_ = false;
+  Kind kind_;
   std::int64_t integer_ = 0;
   RtNumber number_ = 0.0;
 };
@@ -804,9 +807,24 @@ class RtCallArgument {
 // loader finds; Windows names such as "user32.dll" are refused) is opened once and kept
 // until the end of the run. A missing module leaves function empty and tells an attached
 // debugger "DECLARE module not found: <name>"; a missing function leaves it empty.
+// name is the function's symbol ("cos") or its C declaration
+// ("float scalbnf(float x, int n)", "int snprintf(char*, size_t, const char*, ...)"):
+// integers of every width, float, double, and pointers to anything (a struct or another
+// type name only behind a '*'); parameter names are optional.
+// A declaration that cannot be read leaves function empty and tells the debugger
+// "DECLARE declaration not understood: <name>".
 void DECLARE(const RtString& module, const RtString& name, RtLibraryFunction& function);
-// Calls a found function with the arguments its C declaration names, in order. An empty
-// function or more arguments than registers call nothing: 0, "" or null with error 3.
+// Calls a found function with the arguments of its C declaration, in order. Found by
+// symbol, at most 6 integer and pointer and 8 number arguments (what registers hold), each
+// as its own kind (ints as 64-bit integers), and the result is read as the call's kind
+// (int, double, text or pointer). Found by declaration, up to 32 arguments of any types:
+// as many as it has parameters (at least that many for "...", the extra ones going as
+// given, ints as int), each converted to its parameter's type as C would. The declared
+// result is converted to the call's kind: numbers and integers as C would (toward zero),
+// a text only from a pointer, a pointer from a pointer or an integer, else 0, "" or null.
+// An empty function, too many arguments, or an argument the declaration does not take
+// (a number for a pointer, a text or pointer for a number, a number out of an integer's
+// range) call nothing: 0, "" or null with error 3.
 void LIBRARY_CALL(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // no result
 RtInt LIBRARY_CALL_INT(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // an int result
 RtNumber LIBRARY_CALL_NUMBER(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments = {});  // a double result

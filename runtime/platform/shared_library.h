@@ -1,7 +1,7 @@
-// Shared libraries opened by name, and calls into their functions.
+// Shared libraries opened by name, and the addresses of their functions
+// (calls into them: foreign_call.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace ravelin::platform {
@@ -13,21 +13,5 @@ namespace ravelin::platform {
 void* OpenSharedLibrary(const std::string& name);
 void* FindLibraryFunction(void* library, const std::string& name);  // null when absent
 void CloseSharedLibrary(void* library);
-
-// The registers a call of a C function passes its arguments in on x86-64
-// (System V): integers and pointers in six integer registers in order,
-// doubles in eight vector registers in order, each kind counted on its own.
-// So a call passes all fourteen, and the called function reads those its own
-// declaration names, whatever their order among each other.
-struct RegisterArguments {
-  static constexpr int kIntegerCount = 6;
-  static constexpr int kNumberCount = 8;
-  std::int64_t integers[kIntegerCount] = {};
-  double numbers[kNumberCount] = {};
-};
-// Calls a C function with the registers above; the result comes from the
-// integer register (integers, pointers) or the first vector register (double).
-std::int64_t CallForInteger(void* function, const RegisterArguments& arguments);
-double CallForNumber(void* function, const RegisterArguments& arguments);
 
 }  // namespace ravelin::platform

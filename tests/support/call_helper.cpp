@@ -1,5 +1,5 @@
 // A small shared library for the library-call tests: functions that take
-// integers, numbers, texts and pointers in mixed orders.
+// integers of every width, floats, doubles, texts and pointers in mixed orders.
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +59,42 @@ double helper_sum_variadic(int count, ...) {
   for (int i = 0; i < count; ++i) sum += va_arg(list, double);
   va_end(list);
   return sum;
+}
+
+// Ten integers and ten doubles: past the registers, so the last ones go on
+// the stack. Each argument has its own weight, so any swap changes the sum.
+double helper_twenty(int a0, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, double d0,
+                     double d1, double d2, double d3, double d4, double d5, double d6, double d7, double d8,
+                     double d9) {
+  const int a[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
+  const double d[] = {d0, d1, d2, d3, d4, d5, d6, d7, d8, d9};
+  double sum = 0;
+  for (int i = 0; i < 10; ++i) sum += (i + 1) * a[i] + (i + 11) * d[i];
+  return sum;
+}
+
+float helper_scale(float value, float factor) { return value * factor; }
+// The bits of the float received, so a test sees it arrived as a float and not a double.
+std::uint32_t helper_float_bits(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+// Narrow parameters, each in its own decimal place range.
+long long helper_narrow(signed char c, unsigned char u, short s, unsigned short w) {
+  return c + 1000LL * u + 1000000LL * s + 100000000000LL * w;
+}
+
+// A struct the caller owns: read, moved and its weighted position returned.
+struct helper_point {
+  int x;
+  int y;
+  double weight;
+};
+double helper_move_point(helper_point* point, int dx, int dy) {
+  point->x += dx;
+  point->y += dy;
+  return point->weight * (point->x + point->y);
 }
 
 static int stored = 0;
