@@ -2,7 +2,9 @@
 # so a program outside the tree builds with find_package(ravelin) or pkg-config.
 include(CMakePackageConfigHelpers)
 
+# ravelin.h includes ravelin_detail.h from its own folder, so both go together.
 install(FILES ${CMAKE_SOURCE_DIR}/runtime/include/ravelin.h
+              ${CMAKE_SOURCE_DIR}/runtime/include/ravelin_detail.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS ravelin ravelin_main EXPORT ravelinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
