@@ -4,6 +4,7 @@
 
 #include "files/lzo_codec.h"
 #include "files/pack_format.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::files {
 namespace {
@@ -14,15 +15,6 @@ bool ResolveOffset(std::int32_t offset, bool fromEnd, std::uint64_t carrierSize,
   std::int64_t at = fromEnd ? static_cast<std::int64_t>(carrierSize) + offset : offset;
   if (at < 0 || static_cast<std::uint64_t>(at) > carrierSize) return false;
   position = static_cast<std::uint64_t>(at);
-  return true;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
   return true;
 }
 
@@ -72,7 +64,7 @@ bool FindPackEntry(VirtualFile& carrier, const PackTrailer& trailer, std::string
   if (!StartPackDirectory(carrier, trailer)) return false;
   while (ReadPackEntry(carrier, trailer, entry)) {
     // The first match wins, even when its data turns out to be unusable.
-    if (EqualIgnoringCase(entry.name, bareName)) return entry.dataInside;
+    if (EqualIgnoringAsciiCase(entry.name, bareName)) return entry.dataInside;
   }
   return false;
 }

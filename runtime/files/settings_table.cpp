@@ -8,6 +8,7 @@
 #include "files/virtual_file.h"
 #include "files/virtual_file_lines.h"
 #include "platform/files.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::files {
 namespace {
@@ -37,7 +38,7 @@ void RemoveByMovingLast(std::vector<T>& list, typename std::vector<T>::iterator 
 template <typename T, typename Name>
 auto FindByName(T& list, std::string_view wanted, Name name) {
   return std::find_if(list.begin(), list.end(),
-                      [&](const auto& entry) { return SameNameIgnoringCase(name(entry), wanted); });
+                      [&](const auto& entry) { return EqualIgnoringAsciiCase(name(entry), wanted); });
 }
 
 // Builds sections line by line; keys before the first header belong to a
@@ -96,12 +97,6 @@ class SettingsReader {
 };
 
 }  // namespace
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 void SettingsTable::open(std::string_view name) {
   writeBack();

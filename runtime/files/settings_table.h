@@ -54,7 +54,4 @@ class SettingsTable {
 // The program's settings table: created empty, written back by StopFiles.
 SettingsTable& Settings();
 
-// Whether two names are equal ignoring the case of ASCII letters.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace ravelin::files

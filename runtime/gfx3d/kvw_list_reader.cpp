@@ -9,6 +9,7 @@
 #include "gfx3d/kvx_file.h"
 #include "gfx3d/slot_textures.h"
 #include "ravelin.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::gfx3d {
 namespace {
@@ -31,7 +32,7 @@ std::size_t CountOf(const files::SettingsTable& list, std::string_view section) 
   const double count = NumberOf(list, section, "count");
   std::size_t keys = 0;
   for (const files::SettingsSection& s : list.sections()) {
-    if (files::SameNameIgnoringCase(s.name, section)) keys = s.keys.size();
+    if (EqualIgnoringAsciiCase(s.name, section)) keys = s.keys.size();
   }
   if (!(count >= 1)) return 0;
   return count >= static_cast<double>(keys) ? keys : static_cast<std::size_t>(count);
