@@ -10,7 +10,7 @@ namespace ravelin {
 struct LibraryCalls {
   static void Set(RtLibraryFunction& function, void* address) {
     function.address_ = address;
-    function.generation_ = address != nullptr ? files::LoadedModules().generation() : 0;
+    function.generation_ = address != nullptr ? files::LoadedModules().Generation() : 0;
   }
 
   // Puts the arguments into their registers and hands the address over; false
@@ -19,7 +19,7 @@ struct LibraryCalls {
   static bool Prepare(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments,
                       platform::RegisterArguments& registers, void*& address) {
     address = nullptr;
-    if (function.address_ == nullptr || function.generation_ != files::LoadedModules().generation()) {
+    if (function.address_ == nullptr || function.generation_ != files::LoadedModules().Generation()) {
       RecordError(kErrorNoSuchFile);
       return false;
     }

@@ -19,8 +19,8 @@ class ModuleRegistry {
   // Closes every registered module once, in the order they were opened.
   void ReleaseAll();
   // Changes with every ReleaseAll, so addresses found before it are known stale.
-  std::uint32_t generation() const { return generation_; }
-  std::size_t size() const { return handles_.size(); }
+  std::uint32_t Generation() const { return generation_; }
+  std::size_t Size() const { return handles_.size(); }
 
  private:
   // Two lists appended together, as the loader's handles and the names they were opened by.

@@ -23,39 +23,39 @@ bool ResolveOffset(std::int32_t offset, bool fromEnd, std::uint64_t carrierSize,
 bool ReadPackTrailer(VirtualFile& carrier, PackTrailer& trailer) {
   char mark[3];
   std::int32_t directoryOffset = 0;
-  if (carrier.size() < pack::kTrailerSize || !carrier.seek(carrier.size() - pack::kTrailerSize) ||
-      !carrier.readExact(mark, sizeof mark) ||
+  if (carrier.Size() < pack::kTrailerSize || !carrier.Seek(carrier.Size() - pack::kTrailerSize) ||
+      !carrier.ReadExact(mark, sizeof mark) ||
       std::memcmp(mark, pack::kTrailerMark, sizeof mark) != 0 ||
-      !carrier.readInt32(directoryOffset)) {
+      !carrier.ReadInt32(directoryOffset)) {
     return false;
   }
   trailer.offsetsFromEnd = directoryOffset < 0;
   // A directory offset outside the carrier is caught when the walk starts.
   std::int64_t at = trailer.offsetsFromEnd
-                        ? static_cast<std::int64_t>(carrier.size()) + directoryOffset
+                        ? static_cast<std::int64_t>(carrier.Size()) + directoryOffset
                         : directoryOffset;
-  trailer.directoryStart = at < 0 ? carrier.size() + 1 : static_cast<std::uint64_t>(at);
+  trailer.directoryStart = at < 0 ? carrier.Size() + 1 : static_cast<std::uint64_t>(at);
   return true;
 }
 
 bool StartPackDirectory(VirtualFile& carrier, const PackTrailer& trailer) {
-  return carrier.seek(trailer.directoryStart);
+  return carrier.Seek(trailer.directoryStart);
 }
 
 bool ReadPackEntry(VirtualFile& carrier, const PackTrailer& trailer, PackEntry& entry) {
   std::uint8_t nameLength = 0;
   char name[pack::kMaxEntryNameLength];
   std::int32_t storedSize = 0;
-  if (!carrier.readExact(&nameLength, 1) || nameLength == 0 ||
-      !carrier.readExact(name, nameLength) || !carrier.readInt32(entry.storedOffset) ||
-      !carrier.readInt32(storedSize)) {
+  if (!carrier.ReadExact(&nameLength, 1) || nameLength == 0 ||
+      !carrier.ReadExact(name, nameLength) || !carrier.ReadInt32(entry.storedOffset) ||
+      !carrier.ReadInt32(storedSize)) {
     return false;
   }
   entry.name.assign(name, nameLength);
   entry.storedSize = static_cast<std::uint32_t>(storedSize);
-  entry.dataInside = ResolveOffset(entry.storedOffset, trailer.offsetsFromEnd, carrier.size(),
+  entry.dataInside = ResolveOffset(entry.storedOffset, trailer.offsetsFromEnd, carrier.Size(),
                                    entry.dataStart) &&
-                     entry.storedSize <= carrier.size() - entry.dataStart;
+                     entry.storedSize <= carrier.Size() - entry.dataStart;
   return true;
 }
 
@@ -71,8 +71,8 @@ bool FindPackEntry(VirtualFile& carrier, const PackTrailer& trailer, std::string
 
 bool ReadUnpackedSize(VirtualFile& carrier, const PackEntry& entry, std::uint32_t& size) {
   std::int32_t value = 0;
-  if (!entry.dataInside || entry.storedSize < pack::kUnpackedSizeField || !carrier.seek(entry.dataStart) ||
-      !carrier.readInt32(value)) {
+  if (!entry.dataInside || entry.storedSize < pack::kUnpackedSizeField || !carrier.Seek(entry.dataStart) ||
+      !carrier.ReadInt32(value)) {
     return false;
   }
   size = static_cast<std::uint32_t>(value);
@@ -85,7 +85,7 @@ bool UnpackPackEntry(VirtualFile& carrier, const PackEntry& entry, MemoryBlock& 
   const std::size_t streamSize = entry.storedSize - pack::kUnpackedSizeField;
   if (unpackedSize > LzoMaxUnpackedSize(streamSize)) return false;
   std::vector<std::uint8_t> stream(streamSize);
-  if (!carrier.readExact(stream.data(), stream.size())) return false;
+  if (!carrier.ReadExact(stream.data(), stream.size())) return false;
   return LzoUnpackClaimed(stream.data(), stream.size(), unpackedSize, bytes);
 }
 

@@ -47,36 +47,36 @@ class SettingsReader {
  public:
   explicit SettingsReader(std::vector<SettingsSection>& sections) : sections_(sections) {}
 
-  void line(std::string_view text) {
+  void Line(std::string_view text) {
     // A NUL ends the line, as it ends the text of a line read by the program.
     text = text.substr(0, text.find('\0'));
     text = SkipBlanks(text);
     if (text.empty() || text.front() == ';') return;
     if (text.front() == '[') {
-      header(text.substr(1));
+      Header(text.substr(1));
     } else {
-      keyLine(text);
+      KeyLine(text);
     }
   }
 
-  void finish() { flush(); }
+  void Finish() { Flush(); }
 
  private:
-  void flush() {
+  void Flush() {
     if (pending_.keys.empty()) return;
     sections_.push_back(pending_);
     pending_.keys.clear();
   }
 
-  void header(std::string_view text) {
-    flush();
+  void Header(std::string_view text) {
+    Flush();
     text = SkipBlanks(text);
     std::string_view name = text.substr(0, NameLength(text));
     if (!name.empty() && name.back() == ']') name.remove_suffix(1);
     if (!name.empty()) pending_.name = name;
   }
 
-  void keyLine(std::string_view text) {
+  void KeyLine(std::string_view text) {
     const std::size_t keyLength = NameLength(text);
     if (keyLength == text.size()) return;
     const std::string_view key = text.substr(0, keyLength);
@@ -98,28 +98,28 @@ class SettingsReader {
 
 }  // namespace
 
-void SettingsTable::open(std::string_view name) {
-  writeBack();
-  load(name);
+void SettingsTable::Open(std::string_view name) {
+  WriteBack();
+  Load(name);
 }
 
-void SettingsTable::load(std::string_view name) {
+void SettingsTable::Load(std::string_view name) {
   dirty_ = false;
   sections_.clear();
-  ResolveResult resolved = GeneralResolver().resolve(name, true);
+  ResolveResult resolved = GeneralResolver().Resolve(name, true);
   // A file that is nowhere yet is created under the name the program gave,
   // also when the program carries a pack that lacks it.
   fileName_ = resolved.found || !resolved.name.empty() ? resolved.name : std::string(name);
   writeBackPath_ = IsMemoryFileName(fileName_) ? fileName_ : platform::AbsolutePath(fileName_);
   VirtualFile file;
-  if (!resolved.found || !file.open(resolved.name)) return;
+  if (!resolved.found || !file.Open(resolved.name)) return;
   SettingsReader reader(sections_);
   VirtualFileLines lines(file);
-  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.line(text);
-  reader.finish();
+  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.Line(text);
+  reader.Finish();
 }
 
-void SettingsTable::writeBack() {
+void SettingsTable::WriteBack() {
   if (!dirty_ || fileName_.empty() || IsMemoryFileName(fileName_)) return;
   std::string text;
   for (const SettingsSection& section : sections_) {
@@ -131,21 +131,21 @@ void SettingsTable::writeBack() {
   dirty_ = false;
 }
 
-void SettingsTable::close() {
-  writeBack();
+void SettingsTable::Close() {
+  WriteBack();
   sections_.clear();
   fileName_.clear();
   writeBackPath_.clear();
 }
 
-const std::string* SettingsTable::find(std::string_view section, std::string_view key) const {
+const std::string* SettingsTable::Find(std::string_view section, std::string_view key) const {
   auto s = FindByName(sections_, section, [](const SettingsSection& e) -> std::string_view { return e.name; });
   if (s == sections_.end()) return nullptr;
   auto k = FindByName(s->keys, key, [](const SettingsKey& e) -> std::string_view { return e.key; });
   return k == s->keys.end() ? nullptr : &k->value;
 }
 
-void SettingsTable::put(std::string_view section, std::string_view key, std::string_view value) {
+void SettingsTable::Put(std::string_view section, std::string_view key, std::string_view value) {
   auto sectionName = [](const SettingsSection& e) -> std::string_view { return e.name; };
   auto s = FindByName(sections_, section, sectionName);
   if (key.empty()) {

@@ -8,8 +8,8 @@
 
 namespace ravelin::files {
 
-bool VirtualFile::open(std::string_view name) {
-  close();
+bool VirtualFile::Open(std::string_view name) {
+  Close();
   if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string_view::npos) {
     return false;
   }
@@ -29,14 +29,14 @@ bool VirtualFile::open(std::string_view name) {
   return true;
 }
 
-void VirtualFile::close() {
+void VirtualFile::Close() {
   file_.close();
   memory_.reset();
   size_ = 0;
   position_ = 0;
 }
 
-bool VirtualFile::read(void* buffer, std::size_t count) {
+bool VirtualFile::Read(void* buffer, std::size_t count) {
   if (memory_ != nullptr) {
     if (position_ > size_) return false;
     std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
@@ -51,22 +51,22 @@ bool VirtualFile::read(void* buffer, std::size_t count) {
   return got == count;
 }
 
-bool VirtualFile::readExact(void* buffer, std::size_t count) {
+bool VirtualFile::ReadExact(void* buffer, std::size_t count) {
   if (memory_ != nullptr && (position_ > size_ || count > size_ - position_)) return false;
-  return read(buffer, count);
+  return Read(buffer, count);
 }
 
-bool VirtualFile::readInt32(std::int32_t& value) {
+bool VirtualFile::ReadInt32(std::int32_t& value) {
   std::uint8_t bytes[4] = {};
   value = 0;
-  if (!readExact(bytes, sizeof bytes)) return false;
+  if (!ReadExact(bytes, sizeof bytes)) return false;
   value = static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                     std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
   return true;
 }
 
-bool VirtualFile::seek(std::uint64_t offset) {
-  if (!isOpen() || offset > size_) return false;
+bool VirtualFile::Seek(std::uint64_t offset) {
+  if (!IsOpen() || offset > size_) return false;
   if (memory_ == nullptr && !file_.seek(offset)) return false;
   position_ = offset;
   return true;

@@ -20,22 +20,22 @@ class VirtualFile {
   // Closes what was open, then opens a "mem://" name of a live block or an
   // existing regular file read-only. Names longer than kMaxNameLength, with an
   // embedded NUL, or naming more bytes than their block holds are refused.
-  bool open(std::string_view name);
-  void close();  // closes the file and clears every field
+  bool Open(std::string_view name);
+  void Close();  // closes the file and clears every field
 
-  bool isOpen() const { return file_.isOpen() || memory_ != nullptr; }
-  bool isMemory() const { return memory_ != nullptr; }
-  std::uint64_t size() const { return size_; }
-  std::uint64_t position() const { return position_; }
+  bool IsOpen() const { return file_.isOpen() || memory_ != nullptr; }
+  bool IsMemory() const { return memory_ != nullptr; }
+  std::uint64_t Size() const { return size_; }
+  std::uint64_t Position() const { return position_; }
 
   // Disk: success only when all count bytes arrived. Memory: a read past the
   // end copies what is left and still succeeds; a read from beyond the end fails.
-  bool read(void* buffer, std::size_t count);
+  bool Read(void* buffer, std::size_t count);
   // All count bytes or failure, on disk and in memory alike (outside data).
-  bool readExact(void* buffer, std::size_t count);
+  bool ReadExact(void* buffer, std::size_t count);
   // Four bytes, little-endian; value is 0 when they are not all there.
-  bool readInt32(std::int32_t& value);
-  bool seek(std::uint64_t offset);  // from the start; false past the end
+  bool ReadInt32(std::int32_t& value);
+  bool Seek(std::uint64_t offset);  // from the start; false past the end
 
  private:
   platform::InputFile file_;

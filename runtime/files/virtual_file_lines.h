@@ -10,12 +10,12 @@ namespace ravelin::files {
 class VirtualFileLines final : public LineSource {
  public:
   explicit VirtualFileLines(VirtualFile& file) : file_(file) {}
-  std::size_t readChunk(char* buffer, std::size_t count) override {
-    const std::uint64_t before = file_.position();
-    file_.read(buffer, count);  // a short read is the end of the file
-    return static_cast<std::size_t>(file_.position() - before);
+  std::size_t ReadChunk(char* buffer, std::size_t count) override {
+    const std::uint64_t before = file_.Position();
+    file_.Read(buffer, count);  // a short read is the end of the file
+    return static_cast<std::size_t>(file_.Position() - before);
   }
-  void unread(std::size_t count) override { file_.seek(file_.position() - count); }
+  void Unread(std::size_t count) override { file_.Seek(file_.Position() - count); }
 
  private:
   VirtualFile& file_;

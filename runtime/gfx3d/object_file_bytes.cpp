@@ -13,7 +13,7 @@ constexpr std::uint64_t kMaxFileBytes = 512u * 1024 * 1024;
 bool ObjectFileBytes::Read(std::string_view name) {
   *this = ObjectFileBytes();
   if (name.empty()) return false;
-  const files::ResolveResult resolved = files::GeneralResolver().resolve(name, true);
+  const files::ResolveResult resolved = files::GeneralResolver().Resolve(name, true);
   if (!resolved.found) return false;
   std::uint32_t size = 0;
   files::MemoryBlockId id = 0;
@@ -26,10 +26,10 @@ bool ObjectFileBytes::Read(std::string_view name) {
     return true;
   }
   files::VirtualFile file;
-  if (!file.open(resolved.name) || file.size() > kMaxFileBytes) return false;
-  const auto count = static_cast<std::size_t>(file.size());
+  if (!file.Open(resolved.name) || file.Size() > kMaxFileBytes) return false;
+  const auto count = static_cast<std::size_t>(file.Size());
   own_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-  if (!file.readExact(own_.get(), count)) return false;
+  if (!file.ReadExact(own_.get(), count)) return false;
   view_ = std::span(own_.get(), count);
   return true;
 }

@@ -120,7 +120,7 @@ bool AppendPack(const std::string& carrier, const std::vector<std::uint8_t>& pac
   if (exists) {
     files::VirtualFile file;
     files::PackTrailer trailer;
-    if (!file.open(carrier)) {
+    if (!file.Open(carrier)) {
       error = "'" + carrier + "': cannot be read";
       return false;
     }
@@ -128,7 +128,7 @@ bool AppendPack(const std::string& carrier, const std::vector<std::uint8_t>& pac
       error = "'" + carrier + "' already carries a pack; append to a fresh copy";
       return false;
     }
-    originalSize = file.size();
+    originalSize = file.Size();
   }
   std::ofstream out(carrier, std::ios::binary | std::ios::app);
   out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
