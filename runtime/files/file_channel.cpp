@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/file_names.h"
-#include "files/memory_file_access.h"
-#include "files/memory_file_name.h"
 #include "files/resolver.h"
 #include "ravelin.h"
 
@@ -15,60 +12,41 @@ bool FileChannel::OpenForReading(std::string_view name) {
   Close();
   ResolveResult resolved = GeneralResolver().Resolve(name, true);
   if (!resolved.found) RecordError(kErrorNoSuchFile);
-  if (IsMemoryFileName(resolved.name)) return OpenMemory(resolved.name);
-  if (!UsableFileName(resolved.name) ||
-      !file_.open(resolved.name, platform::ProgramFile::Mode::ReadExisting)) {
-    return false;
-  }
-  size_ = static_cast<std::int64_t>(file_.size());
-  return true;
-}
-
-bool FileChannel::OpenMemory(std::string_view name) {
-  std::uint32_t size = 0;
-  std::shared_ptr<const MemoryBlock> block = OpenMemoryFile(name, size);
-  if (block == nullptr) return false;
-  memory_ = std::move(block);
-  size_ = size;
-  return true;
+  return file_.Open(resolved.name, VirtualFile::Mode::ReadExisting);
 }
 
 bool FileChannel::OpenForWriting(std::string_view name) {
   Close();
-  return UsableFileName(name) && !IsMemoryFileName(name) &&
-         file_.open(std::string(name), platform::ProgramFile::Mode::ReplaceAndOpen);
+  return file_.Open(name, VirtualFile::Mode::ReplaceAndOpen);
 }
 
 bool FileChannel::OpenForAppending(std::string_view name) {
   Close();
-  return UsableFileName(name) && !IsMemoryFileName(name) &&
-         file_.open(std::string(name), platform::ProgramFile::Mode::AppendOrCreate);
+  return file_.Open(name, VirtualFile::Mode::AppendOrCreate);
 }
 
 void FileChannel::Close() {
-  file_.close();
-  memory_.reset();
-  size_ = 0;
+  file_.Close();
   position_ = 0;
 }
 
 bool FileChannel::Read(void* buffer, std::size_t count) {
   if (IsMemory()) {
-    if (position_ > size_) return false;
+    if (position_ > Size()) return false;
     const std::size_t copied = ReadChunk(static_cast<char*>(buffer), count);
     std::memset(static_cast<char*>(buffer) + copied, 0, count - copied);
     return true;
   }
   if (!HasHandle()) return false;
   position_ += static_cast<std::int64_t>(count);
-  return file_.read(buffer, count) == count;
+  return file_.ReadSome(buffer, count) == count;
 }
 
 bool FileChannel::ReadText(std::size_t count, std::string& text) {
   text.clear();
   if (IsMemory()) {
-    if (position_ > size_) return false;
-    const auto left = static_cast<std::size_t>(size_ - position_);
+    if (position_ > Size()) return false;
+    const auto left = static_cast<std::size_t>(Size() - position_);
     text.resize(std::min(count, left));
     return Read(text.data(), text.size());
   }
@@ -80,7 +58,7 @@ bool FileChannel::ReadText(std::size_t count, std::string& text) {
     const std::size_t want = std::min(kPiece, count - text.size());
     const std::size_t start = text.size();
     text.resize(start + want);
-    const std::size_t got = file_.read(text.data() + start, want);
+    const std::size_t got = file_.ReadSome(text.data() + start, want);
     text.resize(start + got);
     if (got < want) return false;
   }
@@ -93,15 +71,7 @@ bool FileChannel::ReadLine(std::string& line) {
 }
 
 std::size_t FileChannel::ReadChunk(char* buffer, std::size_t count) {
-  std::size_t got = 0;
-  if (IsMemory()) {
-    if (position_ < size_) {
-      got = std::min(count, static_cast<std::size_t>(size_ - position_));
-      std::memcpy(buffer, memory_->data() + position_, got);
-    }
-  } else {
-    got = file_.read(buffer, count);
-  }
+  const std::size_t got = file_.ReadSome(buffer, count);
   position_ += static_cast<std::int64_t>(got);
   return got;
 }
@@ -109,25 +79,20 @@ std::size_t FileChannel::ReadChunk(char* buffer, std::size_t count) {
 void FileChannel::Unread(std::size_t count) {
   if (count == 0) return;
   const auto back = static_cast<std::int64_t>(count);
-  if (HasHandle()) file_.seek(-back, platform::ProgramFile::Origin::Current);
+  file_.Move(-back, VirtualFile::Origin::Current);
   position_ -= back;
 }
 
 bool FileChannel::Write(const void* bytes, std::size_t count) {
-  return HasHandle() && file_.write(bytes, count) == count;
+  return HasHandle() && file_.Write(bytes, count) == count;
 }
 
 void FileChannel::Seek(std::int64_t offset, int origin) {
-  using Origin = platform::ProgramFile::Origin;
-  const std::int64_t target = origin < 0 ? size_ + offset : origin > 0 ? position_ + offset : offset;
-  if (IsMemory()) {
-    // Reads copy from the block at the position: it must never lie before it.
-    if (target >= 0) position_ = target;
-    return;
-  }
-  if (!HasHandle()) return;
+  using Origin = VirtualFile::Origin;
+  const std::int64_t target = origin < 0 ? Size() + offset : origin > 0 ? position_ + offset : offset;
   const Origin from = origin < 0 ? Origin::End : origin > 0 ? Origin::Current : Origin::Start;
-  if (file_.seek(offset, from)) position_ = target;
+  // In memory the file moves from the same position and size as the program's.
+  if (file_.Move(offset, from)) position_ = target;
 }
 
 FileChannel& ChannelTable::Checked(std::int32_t channel) {

@@ -1,16 +1,14 @@
 // One numbered file channel and the process-wide table of eight. A channel
 // reads a disk file, a memory file or a packed file (through the general
-// resolver), or writes or appends to a disk file.
+// resolver), or writes or appends to a disk file, all through one VirtualFile.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "files/memory_blocks.h"
 #include "files/text_line_reader.h"
-#include "platform/files.h"
+#include "files/virtual_file.h"
 
 namespace ravelin::files {
 
@@ -22,17 +20,17 @@ class FileChannel final : public LineSource {
   bool OpenForAppending(std::string_view name);  // created when missing, written at its end
   void Close();  // idempotent; clears every field
 
-  bool HasHandle() const { return file_.isOpen(); }
-  bool IsMemory() const { return memory_ != nullptr; }
-  bool IsOpen() const { return HasHandle() || IsMemory(); }
-  std::int64_t Size() const { return size_; }
+  bool HasHandle() const { return file_.IsDisk(); }
+  bool IsMemory() const { return file_.IsMemory(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  std::int64_t Size() const { return static_cast<std::int64_t>(file_.Size()); }
   std::int64_t Position() const { return position_; }
-  bool AtEnd() const { return size_ <= position_; }
+  bool AtEnd() const { return Size() <= position_; }
 
   // Disk: all count bytes or failure. Memory: what is left, up to count, and
   // zeros for the rest; failure only from beyond the end.
   bool Read(void* buffer, std::size_t count);
-  // count bytes as text, up to count; false as for read.
+  // count bytes as text, up to count; false as for Read.
   bool ReadText(std::size_t count, std::string& text);
   bool ReadLine(std::string& line);  // false when no line is left
   // Needs a handle; false unless every byte went out. Position and size stay.
@@ -46,13 +44,11 @@ class FileChannel final : public LineSource {
   void Unread(std::size_t count) override;
 
  private:
-  bool OpenMemory(std::string_view name);
-
-  platform::ProgramFile file_;
-  // Shared with the registry, so a block released while the channel reads it
-  // (the resolver's next lookup) stays readable here.
-  std::shared_ptr<const MemoryBlock> memory_;
-  std::int64_t size_ = 0;
+  // A memory file's block is shared with the registry, so a block released
+  // while the channel reads it (the resolver's next lookup) stays readable.
+  VirtualFile file_;
+  // The program's position. In memory it is the file's own; on disk a read
+  // moves it by what was asked for, however much arrived.
   std::int64_t position_ = 0;
 };
 
