@@ -1,5 +1,6 @@
 #include "gfx3d/object_file_bytes.h"
 
+#include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
 #include "files/resolver.h"
 #include "files/virtual_file.h"
@@ -15,13 +16,10 @@ bool ObjectFileBytes::Read(std::string_view name) {
   if (name.empty()) return false;
   const files::ResolveResult resolved = files::GeneralResolver().Resolve(name, true);
   if (!resolved.found) return false;
-  std::uint32_t size = 0;
-  files::MemoryBlockId id = 0;
   if (files::IsMemoryFileName(resolved.name)) {
-    if (!files::ParseMemoryFileName(resolved.name, size, id)) return false;
-    block_ = files::FindMemoryBlock(id);
-    // The size comes from text; it may name a prefix of the block, never more.
-    if (block_ == nullptr || size > block_->size()) return false;
+    std::uint32_t size = 0;  // the name's size: a prefix of the block at most
+    block_ = files::OpenMemoryFile(resolved.name, size);
+    if (block_ == nullptr) return false;
     view_ = std::span(block_->data(), size);
     return true;
   }
