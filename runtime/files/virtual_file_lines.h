@@ -10,11 +10,8 @@ namespace ravelin::files {
 class VirtualFileLines final : public LineSource {
  public:
   explicit VirtualFileLines(VirtualFile& file) : file_(file) {}
-  std::size_t ReadChunk(char* buffer, std::size_t count) override {
-    const std::uint64_t before = file_.Position();
-    file_.Read(buffer, count);  // a short read is the end of the file
-    return static_cast<std::size_t>(file_.Position() - before);
-  }
+  // A short read is the end of the file.
+  std::size_t ReadChunk(char* buffer, std::size_t count) override { return file_.ReadSome(buffer, count); }
   void Unread(std::size_t count) override { file_.Seek(file_.Position() - count); }
 
  private:
