@@ -10,6 +10,7 @@
 #include "files/pack_format.h"
 #include "files/pack_reader.h"
 #include "files/virtual_file.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::pack_tool {
 namespace {
@@ -27,13 +28,6 @@ struct Entry {
 std::string BareName(const std::string& path) {
   std::size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -64,7 +58,7 @@ bool BuildPack(const std::vector<std::string>& files, std::vector<std::uint8_t>&
     }
     // The reader matches names ignoring case and takes the first: a second
     // entry of the same name could never be found.
-    if (!seen.insert(Lower(entry.name)).second) {
+    if (!seen.insert(AsciiLowered(entry.name)).second) {
       error = "'" + path + "': another file is already packed as '" + entry.name + "'";
       return false;
     }
