@@ -99,7 +99,7 @@ std::string StoredShare(const std::string& packPath, const std::string& entryNam
   ravelin::files::VirtualFile carrier;
   ravelin::files::PackTrailer trailer;
   ravelin::files::PackEntry entry;
-  if (!carrier.open(packPath) || !ravelin::files::ReadPackTrailer(carrier, trailer) ||
+  if (!carrier.Open(packPath) || !ravelin::files::ReadPackTrailer(carrier, trailer) ||
       !ravelin::files::FindPackEntry(carrier, trailer, entryName, entry)) {
     return "?";
   }
@@ -127,7 +127,7 @@ int main() {
   }
 
   // Bare names are not on disk in the current folder, so they come from the pack.
-  ravelin::files::GeneralResolver().reset(packPath);
+  ravelin::files::GeneralResolver().Reset(packPath);
   struct Kind {
     const char* what;
     std::string plainName, packName;
@@ -156,7 +156,7 @@ int main() {
   lineTable.Row({"pack entry (memory)", bench::Format("%.0f", MedianLinesPerSecond("lines.txt"))});
   lineTable.Print();
 
-  ravelin::files::GeneralResolver().reset({});
+  ravelin::files::GeneralResolver().Reset({});
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -85,7 +85,7 @@ int main() {
   }
   const std::size_t fileBytes = std::filesystem::file_size(diskPath);
   // The bare name is not on disk in the current folder, so it comes from the pack.
-  ravelin::files::GeneralResolver().reset(packPath);
+  ravelin::files::GeneralResolver().Reset(packPath);
 
   struct Side {
     const char* what;
@@ -122,7 +122,7 @@ int main() {
   }
   table.Print();
 
-  ravelin::files::GeneralResolver().reset({});
+  ravelin::files::GeneralResolver().Reset({});
   std::filesystem::remove_all(dir);
   return 0;
 }

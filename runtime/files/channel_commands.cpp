@@ -16,19 +16,19 @@ using ravelin::files::Channels;
 using ravelin::files::FileChannel;
 using ravelin::files::TextOf;
 
-FileChannel& Channel(RtInt channel) { return Channels().checked(channel); }
+FileChannel& Channel(RtInt channel) { return Channels().Checked(channel); }
 
 // Little-endian, whatever the machine's byte order.
 std::uint64_t ReadLittleEndian(RtInt channel, int width) {
   std::uint8_t bytes[8] = {};
-  if (!Channel(channel).read(bytes, static_cast<std::size_t>(width))) ravelin::FatalError(ravelin::kErrorNoSuchFile);
+  if (!Channel(channel).Read(bytes, static_cast<std::size_t>(width))) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   std::uint64_t value = 0;
   for (int i = width - 1; i >= 0; --i) value = value << 8 | bytes[i];
   return value;
 }
 
 void WriteBytes(RtInt channel, const void* bytes, std::size_t count) {
-  if (!Channel(channel).write(bytes, count)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
+  if (!Channel(channel).Write(bytes, count)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
 }
 
 void WriteLittleEndian(RtInt channel, std::uint64_t value, int width) {
@@ -51,19 +51,19 @@ void WriteLine(RtInt channel, const RtString& text) {
 RtInt FILE_OPEN(RtInt channel, const RtString& name, RtInt mode) {
   ravelin::Errors().errorCode = 0;
   FileChannel& target = Channel(channel);
-  bool opened = mode > 0   ? target.openForReading(TextOf(name))
-                : mode == 0 ? target.openForWriting(TextOf(name))
-                            : target.openForAppending(TextOf(name));
+  bool opened = mode > 0   ? target.OpenForReading(TextOf(name))
+                : mode == 0 ? target.OpenForWriting(TextOf(name))
+                            : target.OpenForAppending(TextOf(name));
   if (!opened) ravelin::RecordError(ravelin::kErrorNoSuchFile);
   return opened ? 1 : 0;
 }
 
 void FILE_CLOSE(RtInt channel) {
   ravelin::Errors().errorCode = 0;
-  Channel(channel).close();
+  Channel(channel).Close();
 }
 
-RtInt FILE_FREE_CHANNEL() { return Channels().freeChannel(); }
+RtInt FILE_FREE_CHANNEL() { return Channels().FreeChannel(); }
 
 RtInt FILE_READ_BYTE(RtInt channel) {
   return static_cast<std::int8_t>(ReadLittleEndian(channel, 1));
@@ -91,13 +91,13 @@ RtNumber FILE_READ_DOUBLE(RtInt channel) {
 RtString FILE_READ_STRING(RtInt channel, RtInt count) {
   if (count < 1) return RtString();
   std::string bytes;
-  if (!Channel(channel).readText(static_cast<std::size_t>(count), bytes)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
+  if (!Channel(channel).ReadText(static_cast<std::size_t>(count), bytes)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   return StringUpToNul(bytes);
 }
 
 RtString FILE_READ_LINE(RtInt channel) {
   std::string line;
-  if (!Channel(channel).readLine(line)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
+  if (!Channel(channel).ReadLine(line)) ravelin::FatalError(ravelin::kErrorNoSuchFile);
   return StringUpToNul(line);
 }
 RtNumber FILE_READ_LINE_NUMBER(RtInt channel) { return TextToNumber(FILE_READ_LINE(channel)); }
@@ -130,15 +130,15 @@ void FILE_WRITE_LINE_NUMBER(RtInt channel, RtNumber value) {
 }
 void FILE_WRITE_LINE_INT(RtInt channel, RtInt value) { WriteLine(channel, IntToText(value)); }
 
-void FILE_SEEK(RtInt channel, RtInt offset, RtInt origin) { Channel(channel).seek(offset, origin); }
+void FILE_SEEK(RtInt channel, RtInt offset, RtInt origin) { Channel(channel).Seek(offset, origin); }
 
 RtInt FILE_POSITION(RtInt channel) {
-  const std::int64_t position = Channel(channel).position();
+  const std::int64_t position = Channel(channel).Position();
   return static_cast<RtInt>(std::clamp<std::int64_t>(position, INT32_MIN, INT32_MAX));
 }
 
 RtInt FILE_END(RtInt channel) {
   // No range check: a channel that does not exist reads as a closed one.
-  const FileChannel* found = Channels().find(channel);
-  return found == nullptr || found->atEnd() ? 1 : 0;
+  const FileChannel* found = Channels().Find(channel);
+  return found == nullptr || found->AtEnd() ? 1 : 0;
 }

@@ -140,7 +140,7 @@ void* AsPointer(const Returned& r) {
 struct LibraryCalls {
   static void Set(RtLibraryFunction& function, void* address, std::uint32_t declaration) {
     function.address_ = address;
-    function.generation_ = address != nullptr ? files::LoadedModules().generation() : 0;
+    function.generation_ = address != nullptr ? files::LoadedModules().Generation() : 0;
     function.declaration_ = address != nullptr ? declaration : 0;
   }
 
@@ -150,7 +150,7 @@ struct LibraryCalls {
   static bool Call(const RtLibraryFunction& function, std::initializer_list<RtCallArgument> arguments,
                    CType undeclared, Returned& returned) {
     returned = Returned{};
-    if (function.address_ == nullptr || function.generation_ != files::LoadedModules().generation() ||
+    if (function.address_ == nullptr || function.generation_ != files::LoadedModules().Generation() ||
         arguments.size() > static_cast<std::size_t>(platform::kMaxCallArguments)) {
       RecordError(kErrorNoSuchFile);
       return false;

@@ -3,76 +3,54 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/file_names.h"
-#include "files/memory_file_access.h"
-#include "files/memory_file_name.h"
 #include "files/resolver.h"
 #include "ravelin.h"
 
 namespace ravelin::files {
 
-bool FileChannel::openForReading(std::string_view name) {
-  close();
-  ResolveResult resolved = GeneralResolver().resolve(name, true);
+bool FileChannel::OpenForReading(std::string_view name) {
+  Close();
+  ResolveResult resolved = GeneralResolver().Resolve(name, true);
   if (!resolved.found) RecordError(kErrorNoSuchFile);
-  if (IsMemoryFileName(resolved.name)) return openMemory(resolved.name);
-  if (!UsableFileName(resolved.name) ||
-      !file_.open(resolved.name, platform::ProgramFile::Mode::ReadExisting)) {
-    return false;
-  }
-  size_ = static_cast<std::int64_t>(file_.size());
-  return true;
+  return file_.Open(resolved.name, VirtualFile::Mode::ReadExisting);
 }
 
-bool FileChannel::openMemory(std::string_view name) {
-  std::uint32_t size = 0;
-  std::shared_ptr<const MemoryBlock> block = OpenMemoryFile(name, size);
-  if (block == nullptr) return false;
-  memory_ = std::move(block);
-  size_ = size;
-  return true;
+bool FileChannel::OpenForWriting(std::string_view name) {
+  Close();
+  return file_.Open(name, VirtualFile::Mode::ReplaceAndOpen);
 }
 
-bool FileChannel::openForWriting(std::string_view name) {
-  close();
-  return UsableFileName(name) && !IsMemoryFileName(name) &&
-         file_.open(std::string(name), platform::ProgramFile::Mode::ReplaceAndOpen);
+bool FileChannel::OpenForAppending(std::string_view name) {
+  Close();
+  return file_.Open(name, VirtualFile::Mode::AppendOrCreate);
 }
 
-bool FileChannel::openForAppending(std::string_view name) {
-  close();
-  return UsableFileName(name) && !IsMemoryFileName(name) &&
-         file_.open(std::string(name), platform::ProgramFile::Mode::AppendOrCreate);
-}
-
-void FileChannel::close() {
-  file_.close();
-  memory_.reset();
-  size_ = 0;
+void FileChannel::Close() {
+  file_.Close();
   position_ = 0;
 }
 
-bool FileChannel::read(void* buffer, std::size_t count) {
-  if (isMemory()) {
-    if (position_ > size_) return false;
-    const std::size_t copied = readChunk(static_cast<char*>(buffer), count);
+bool FileChannel::Read(void* buffer, std::size_t count) {
+  if (IsMemory()) {
+    if (position_ > Size()) return false;
+    const std::size_t copied = ReadChunk(static_cast<char*>(buffer), count);
     std::memset(static_cast<char*>(buffer) + copied, 0, count - copied);
     return true;
   }
-  if (!hasHandle()) return false;
+  if (!HasHandle()) return false;
   position_ += static_cast<std::int64_t>(count);
-  return file_.read(buffer, count) == count;
+  return file_.ReadSome(buffer, count) == count;
 }
 
-bool FileChannel::readText(std::size_t count, std::string& text) {
+bool FileChannel::ReadText(std::size_t count, std::string& text) {
   text.clear();
-  if (isMemory()) {
-    if (position_ > size_) return false;
-    const auto left = static_cast<std::size_t>(size_ - position_);
+  if (IsMemory()) {
+    if (position_ > Size()) return false;
+    const auto left = static_cast<std::size_t>(Size() - position_);
     text.resize(std::min(count, left));
-    return read(text.data(), text.size());
+    return Read(text.data(), text.size());
   }
-  if (!hasHandle()) return false;
+  if (!HasHandle()) return false;
   // Grows with what arrives, so a huge count costs no more than the file holds.
   constexpr std::size_t kPiece = 64 * 1024;
   position_ += static_cast<std::int64_t>(count);
@@ -80,72 +58,59 @@ bool FileChannel::readText(std::size_t count, std::string& text) {
     const std::size_t want = std::min(kPiece, count - text.size());
     const std::size_t start = text.size();
     text.resize(start + want);
-    const std::size_t got = file_.read(text.data() + start, want);
+    const std::size_t got = file_.ReadSome(text.data() + start, want);
     text.resize(start + got);
     if (got < want) return false;
   }
   return true;
 }
 
-bool FileChannel::readLine(std::string& line) {
+bool FileChannel::ReadLine(std::string& line) {
   line.clear();
-  return isOpen() && ReadTextLine(*this, line);
+  return IsOpen() && ReadTextLine(*this, line);
 }
 
-std::size_t FileChannel::readChunk(char* buffer, std::size_t count) {
-  std::size_t got = 0;
-  if (isMemory()) {
-    if (position_ < size_) {
-      got = std::min(count, static_cast<std::size_t>(size_ - position_));
-      std::memcpy(buffer, memory_->data() + position_, got);
-    }
-  } else {
-    got = file_.read(buffer, count);
-  }
+std::size_t FileChannel::ReadChunk(char* buffer, std::size_t count) {
+  const std::size_t got = file_.ReadSome(buffer, count);
   position_ += static_cast<std::int64_t>(got);
   return got;
 }
 
-void FileChannel::unread(std::size_t count) {
+void FileChannel::Unread(std::size_t count) {
   if (count == 0) return;
   const auto back = static_cast<std::int64_t>(count);
-  if (hasHandle()) file_.seek(-back, platform::ProgramFile::Origin::Current);
+  file_.Move(-back, VirtualFile::Origin::Current);
   position_ -= back;
 }
 
-bool FileChannel::write(const void* bytes, std::size_t count) {
-  return hasHandle() && file_.write(bytes, count) == count;
+bool FileChannel::Write(const void* bytes, std::size_t count) {
+  return HasHandle() && file_.Write(bytes, count) == count;
 }
 
-void FileChannel::seek(std::int64_t offset, int origin) {
-  using Origin = platform::ProgramFile::Origin;
-  const std::int64_t target = origin < 0 ? size_ + offset : origin > 0 ? position_ + offset : offset;
-  if (isMemory()) {
-    // Reads copy from the block at the position: it must never lie before it.
-    if (target >= 0) position_ = target;
-    return;
-  }
-  if (!hasHandle()) return;
+void FileChannel::Seek(std::int64_t offset, int origin) {
+  using Origin = VirtualFile::Origin;
+  const std::int64_t target = origin < 0 ? Size() + offset : origin > 0 ? position_ + offset : offset;
   const Origin from = origin < 0 ? Origin::End : origin > 0 ? Origin::Current : Origin::Start;
-  if (file_.seek(offset, from)) position_ = target;
+  // In memory the file moves from the same position and size as the program's.
+  if (file_.Move(offset, from)) position_ = target;
 }
 
-FileChannel& ChannelTable::checked(std::int32_t channel) {
-  FileChannel* found = find(channel);
+FileChannel& ChannelTable::Checked(std::int32_t channel) {
+  FileChannel* found = Find(channel);
   if (found == nullptr) FatalError(kErrorOutOfMemory);
   return *found;
 }
 
-FileChannel* ChannelTable::find(std::int32_t channel) {
+FileChannel* ChannelTable::Find(std::int32_t channel) {
   const auto index = static_cast<std::uint32_t>(channel);
   return index < kChannelCount ? &channels_[index] : nullptr;
 }
 
-int ChannelTable::freeChannel() const {
+int ChannelTable::FreeChannel() const {
   // A memory reader has no system handle but is in use all the same: handing
   // it out would let the next open end a read in progress.
   for (int i = 0; i < kChannelCount; ++i) {
-    if (!channels_[i].isOpen()) return i;
+    if (!channels_[i].IsOpen()) return i;
   }
   return -1;
 }

@@ -7,6 +7,7 @@
 #include "files/file_names.h"
 #include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
+#include "files/virtual_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "ravelin.h"
@@ -17,39 +18,8 @@ using ravelin::files::IsMemoryFileName;
 using ravelin::files::OpenMemoryFile;
 using ravelin::files::TextOf;
 using ravelin::files::UsableFileName;
+using ravelin::files::VirtualFile;
 using ravelin::platform::ProgramFile;
-
-// Where a copy takes its bytes from: a live memory block or a disk file.
-class CopySource {
- public:
-  bool open(std::string_view name) {
-    if (IsMemoryFileName(name)) {
-      std::uint32_t size = 0;
-      block_ = OpenMemoryFile(name, size);
-      size_ = size;
-      return block_ != nullptr;
-    }
-    if (!UsableFileName(name) || !file_.open(std::string(name), ProgramFile::Mode::ReadExisting)) {
-      return false;
-    }
-    size_ = file_.size();
-    return true;
-  }
-  std::uint64_t size() const { return size_; }
-  // Exactly count bytes or false.
-  bool read(char* buffer, std::size_t count) {
-    if (block_ == nullptr) return file_.read(buffer, count) == count;
-    std::copy_n(block_->data() + offset_, count, buffer);
-    offset_ += count;
-    return true;
-  }
-
- private:
-  ProgramFile file_;
-  std::shared_ptr<const ravelin::files::MemoryBlock> block_;
-  std::uint64_t size_ = 0;
-  std::size_t offset_ = 0;
-};
 
 }  // namespace
 
@@ -70,13 +40,8 @@ RtInt FILE_SIZE(const RtString& name) {
 }
 
 RtInt FILE_EXISTS(const RtString& name) {
-  const std::string_view text = TextOf(name);
-  if (IsMemoryFileName(text)) {
-    std::uint32_t size = 0;
-    return OpenMemoryFile(text, size) != nullptr ? 1 : 0;
-  }
-  ProgramFile file;
-  return UsableFileName(text) && file.open(std::string(text), ProgramFile::Mode::ReadExisting) ? 1 : 0;
+  VirtualFile file;
+  return file.Open(TextOf(name), VirtualFile::Mode::ReadExisting) ? 1 : 0;
 }
 
 RtInt FILE_IS_DIR(const RtString& name) {
@@ -87,19 +52,19 @@ RtInt FILE_IS_DIR(const RtString& name) {
 void FILE_COPY(const RtString& source, const RtString& destination) {
   ravelin::Errors().errorCode = 0;
   const std::string_view to = TextOf(destination);
-  CopySource from;
+  VirtualFile from;
   ProgramFile out;
   // A missing source leaves the destination alone.
-  if (!from.open(TextOf(source)) || !UsableFileName(to) || IsMemoryFileName(to) ||
+  if (!from.Open(TextOf(source), VirtualFile::Mode::ReadExisting) || !UsableFileName(to) || IsMemoryFileName(to) ||
       !out.open(std::string(to), ProgramFile::Mode::ReplaceAndOpen)) {
     ravelin::RecordError(ravelin::kErrorNoSuchFile);
     return;
   }
   constexpr std::size_t kChunk = 4096;
   char buffer[kChunk];
-  for (std::uint64_t left = from.size(); left > 0;) {
+  for (std::uint64_t left = from.Size(); left > 0;) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-    if (!from.read(buffer, count) || out.write(buffer, count) != count) {
+    if (!from.ReadExact(buffer, count) || out.write(buffer, count) != count) {
       // An abandoned copy leaves no half file behind, and says so.
       out.close();
       ravelin::platform::RemoveFile(std::string(to));

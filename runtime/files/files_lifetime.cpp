@@ -8,15 +8,15 @@
 
 namespace ravelin::files {
 
-void StartFiles() { UnpackedFiles().open(); }
+void StartFiles() { UnpackedFiles().Open(); }
 
 void StopFiles() {
-  for (int channel = 0; channel < kChannelCount; ++channel) Channels().find(channel)->close();
-  Settings().close();
-  Lines().close();
-  GeneralResolver().releaseLastResult();
-  PlayerResolver().releaseLastResult();
-  UnpackedFiles().close();
+  for (int channel = 0; channel < kChannelCount; ++channel) Channels().Find(channel)->Close();
+  Settings().Close();
+  Lines().Close();
+  GeneralResolver().ReleaseLastResult();
+  PlayerResolver().ReleaseLastResult();
+  UnpackedFiles().Close();
 }
 
 }  // namespace ravelin::files

@@ -26,8 +26,8 @@ RtString GetLine(const RtString& name, int index) {
     ravelin::RecordError(ravelin::kErrorOutOfMemory);
     return RtString("NO_DATA");
   }
-  if (!Lines().use(TextOf(name))) return RtString("NO_FILE");
-  const std::string_view text = Lines().line(index);
+  if (!Lines().Use(TextOf(name))) return RtString("NO_FILE");
+  const std::string_view text = Lines().Line(index);
   RtString line(std::string(text).c_str());
   STR_TRIM_CONTROL(line);
   return line.empty() ? RtString("NO_DATA") : line;
@@ -40,8 +40,8 @@ RtInt PutLine(const RtString& name, int index, const RtString& text) {
     return 7;
   }
   // A file that is missing is still named: the line creates it at write-back.
-  Lines().use(TextOf(name));
-  Lines().put(index, TextOf(text));
+  Lines().Use(TextOf(name));
+  Lines().Put(index, TextOf(text));
   return 0;
 }
 

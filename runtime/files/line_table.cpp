@@ -12,16 +12,16 @@
 
 namespace ravelin::files {
 
-bool LineTable::use(std::string_view name) {
+bool LineTable::Use(std::string_view name) {
   Errors().errorCode = 0;
   if (name == fileName_) return true;
-  writeBack();
-  clear();
+  WriteBack();
+  Clear();
   fileName_ = name;
   writeBackPath_ = IsMemoryFileName(fileName_) ? fileName_ : platform::AbsolutePath(fileName_);
-  ResolveResult resolved = GeneralResolver().resolve(name, true);
+  ResolveResult resolved = GeneralResolver().Resolve(name, true);
   VirtualFile file;
-  if (!resolved.found || !file.open(resolved.name)) {
+  if (!resolved.found || !file.Open(resolved.name)) {
     RecordError(kErrorNoSuchFile);
     return false;
   }
@@ -36,14 +36,14 @@ bool LineTable::use(std::string_view name) {
   lastIndex_ = count > 0 ? count - 1 : 0;
   // Lines beyond the last slot are kept as they are, so a write-back does not
   // cut the file short.
-  if (count == kLineSlots && file.position() < file.size()) {
-    beyondLastSlot_.resize(static_cast<std::size_t>(file.size() - file.position()));
-    if (!file.readExact(beyondLastSlot_.data(), beyondLastSlot_.size())) beyondLastSlot_.clear();
+  if (count == kLineSlots && file.Position() < file.Size()) {
+    beyondLastSlot_.resize(static_cast<std::size_t>(file.Size() - file.Position()));
+    if (!file.ReadExact(beyondLastSlot_.data(), beyondLastSlot_.size())) beyondLastSlot_.clear();
   }
   return true;
 }
 
-void LineTable::writeBack() {
+void LineTable::WriteBack() {
   if (!dirty_ || fileName_.empty() || IsMemoryFileName(fileName_)) return;
   std::string text;
   for (int i = 0; i <= lastIndex_; ++i) text += lines_[static_cast<std::size_t>(i)] + "\r\n";
@@ -53,25 +53,25 @@ void LineTable::writeBack() {
   dirty_ = false;
 }
 
-void LineTable::close() {
-  writeBack();
-  clear();
+void LineTable::Close() {
+  WriteBack();
+  Clear();
 }
 
-std::string_view LineTable::line(int index) const {
+std::string_view LineTable::Line(int index) const {
   // The program sees a slot's text: up to a NUL, at most kMaxLineText bytes.
   std::string_view text = lines_[static_cast<std::size_t>(index)];
   return text.substr(0, std::min(text.find('\0'), kMaxLineText));
 }
 
-void LineTable::put(int index, std::string_view text) {
+void LineTable::Put(int index, std::string_view text) {
   text = text.substr(0, std::min(text.find('\0'), kMaxLineText));
   lines_[static_cast<std::size_t>(index)] = text;
   if (index > lastIndex_) lastIndex_ = index;
   dirty_ = true;
 }
 
-void LineTable::clear() {
+void LineTable::Clear() {
   for (std::string& line : lines_) line.clear();
   fileName_.clear();
   writeBackPath_.clear();

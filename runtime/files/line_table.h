@@ -21,19 +21,19 @@ class LineTable {
   // bytes); otherwise the current table is written back and the file read.
   // False with error 3 when the file cannot be found or opened; the table is
   // then empty but keeps the name, so a put creates the file later.
-  bool use(std::string_view name);
-  void writeBack();  // a changed table to its disk file; silent on failure
-  void close();      // writes back, then empties the table and forgets its file
+  bool Use(std::string_view name);
+  void WriteBack();  // a changed table to its disk file; silent on failure
+  void Close();      // writes back, then empties the table and forgets its file
 
   // The slot's text up to a NUL, at most kMaxLineText bytes; the slot itself
   // keeps a longer line from the file whole for the write-back.
-  std::string_view line(int index) const;
-  void put(int index, std::string_view text);  // keeps at most kMaxLineText bytes
-  int lastIndex() const { return lastIndex_; }
-  const std::string& fileName() const { return fileName_; }
+  std::string_view Line(int index) const;
+  void Put(int index, std::string_view text);  // keeps at most kMaxLineText bytes
+  int LastIndex() const { return lastIndex_; }
+  const std::string& FileName() const { return fileName_; }
 
  private:
-  void clear();
+  void Clear();
 
   std::string fileName_;       // as the program gave it
   std::string writeBackPath_;  // the same file, independent of later folder changes

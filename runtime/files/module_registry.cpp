@@ -2,19 +2,12 @@
 
 #include "files/file_names.h"
 #include "platform/shared_library.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::files {
 
 namespace {
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return lower;
-}
-
-bool IsWindowsLibraryName(std::string_view name) { return name.size() >= 4 && Lower(name.substr(name.size() - 4)) == ".dll"; }
+bool IsWindowsLibraryName(std::string_view name) { return name.size() >= 4 && AsciiLowered(name.substr(name.size() - 4)) == ".dll"; }
 }  // namespace
 
 void* ModuleRegistry::Open(std::string_view name) {
@@ -25,7 +18,7 @@ void* ModuleRegistry::Open(std::string_view name) {
   void* handle = platform::OpenSharedLibrary(std::string(name));
   if (handle == nullptr) return nullptr;
   handles_.push_back(handle);
-  names_.push_back(Lower(name));
+  names_.push_back(AsciiLowered(name));
   return handle;
 }
 

@@ -27,8 +27,8 @@ class ModuleRegistry {
   std::uint32_t AddDeclaration(CDeclaration declaration);
   const CDeclaration* Declaration(std::uint32_t number) const;  // null for 0 or an unknown number
   // Changes with every ReleaseAll, so addresses found before it are known stale.
-  std::uint32_t generation() const { return generation_; }
-  std::size_t size() const { return handles_.size(); }
+  std::uint32_t Generation() const { return generation_; }
+  std::size_t Size() const { return handles_.size(); }
 
  private:
   // Two lists appended together, as the loader's handles and the names they were opened by.

@@ -20,11 +20,6 @@ inline constexpr std::size_t kTrailerSize = 7;         // mark + directory offse
 inline constexpr std::size_t kMaxEntryNameLength = 255;  // the length is one byte
 inline constexpr std::size_t kUnpackedSizeField = 4;   // leads every entry's data
 
-inline std::uint32_t ReadLe32(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-         std::uint32_t{bytes[3]} << 24;
-}
-
 inline void WriteLe32(std::uint8_t* bytes, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }

@@ -4,6 +4,7 @@
 
 #include "files/lzo_codec.h"
 #include "files/pack_format.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::files {
 namespace {
@@ -17,53 +18,44 @@ bool ResolveOffset(std::int32_t offset, bool fromEnd, std::uint64_t carrierSize,
   return true;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool ReadPackTrailer(VirtualFile& carrier, PackTrailer& trailer) {
   char mark[3];
   std::int32_t directoryOffset = 0;
-  if (carrier.size() < pack::kTrailerSize || !carrier.seek(carrier.size() - pack::kTrailerSize) ||
-      !carrier.readExact(mark, sizeof mark) ||
+  if (carrier.Size() < pack::kTrailerSize || !carrier.Seek(carrier.Size() - pack::kTrailerSize) ||
+      !carrier.ReadExact(mark, sizeof mark) ||
       std::memcmp(mark, pack::kTrailerMark, sizeof mark) != 0 ||
-      !carrier.readInt32(directoryOffset)) {
+      !carrier.ReadInt32(directoryOffset)) {
     return false;
   }
   trailer.offsetsFromEnd = directoryOffset < 0;
   // A directory offset outside the carrier is caught when the walk starts.
   std::int64_t at = trailer.offsetsFromEnd
-                        ? static_cast<std::int64_t>(carrier.size()) + directoryOffset
+                        ? static_cast<std::int64_t>(carrier.Size()) + directoryOffset
                         : directoryOffset;
-  trailer.directoryStart = at < 0 ? carrier.size() + 1 : static_cast<std::uint64_t>(at);
+  trailer.directoryStart = at < 0 ? carrier.Size() + 1 : static_cast<std::uint64_t>(at);
   return true;
 }
 
 bool StartPackDirectory(VirtualFile& carrier, const PackTrailer& trailer) {
-  return carrier.seek(trailer.directoryStart);
+  return carrier.Seek(trailer.directoryStart);
 }
 
 bool ReadPackEntry(VirtualFile& carrier, const PackTrailer& trailer, PackEntry& entry) {
   std::uint8_t nameLength = 0;
   char name[pack::kMaxEntryNameLength];
   std::int32_t storedSize = 0;
-  if (!carrier.readExact(&nameLength, 1) || nameLength == 0 ||
-      !carrier.readExact(name, nameLength) || !carrier.readInt32(entry.storedOffset) ||
-      !carrier.readInt32(storedSize)) {
+  if (!carrier.ReadExact(&nameLength, 1) || nameLength == 0 ||
+      !carrier.ReadExact(name, nameLength) || !carrier.ReadInt32(entry.storedOffset) ||
+      !carrier.ReadInt32(storedSize)) {
     return false;
   }
   entry.name.assign(name, nameLength);
   entry.storedSize = static_cast<std::uint32_t>(storedSize);
-  entry.dataInside = ResolveOffset(entry.storedOffset, trailer.offsetsFromEnd, carrier.size(),
+  entry.dataInside = ResolveOffset(entry.storedOffset, trailer.offsetsFromEnd, carrier.Size(),
                                    entry.dataStart) &&
-                     entry.storedSize <= carrier.size() - entry.dataStart;
+                     entry.storedSize <= carrier.Size() - entry.dataStart;
   return true;
 }
 
@@ -72,15 +64,15 @@ bool FindPackEntry(VirtualFile& carrier, const PackTrailer& trailer, std::string
   if (!StartPackDirectory(carrier, trailer)) return false;
   while (ReadPackEntry(carrier, trailer, entry)) {
     // The first match wins, even when its data turns out to be unusable.
-    if (EqualIgnoringCase(entry.name, bareName)) return entry.dataInside;
+    if (EqualIgnoringAsciiCase(entry.name, bareName)) return entry.dataInside;
   }
   return false;
 }
 
 bool ReadUnpackedSize(VirtualFile& carrier, const PackEntry& entry, std::uint32_t& size) {
   std::int32_t value = 0;
-  if (!entry.dataInside || entry.storedSize < pack::kUnpackedSizeField || !carrier.seek(entry.dataStart) ||
-      !carrier.readInt32(value)) {
+  if (!entry.dataInside || entry.storedSize < pack::kUnpackedSizeField || !carrier.Seek(entry.dataStart) ||
+      !carrier.ReadInt32(value)) {
     return false;
   }
   size = static_cast<std::uint32_t>(value);
@@ -93,7 +85,7 @@ bool UnpackPackEntry(VirtualFile& carrier, const PackEntry& entry, MemoryBlock& 
   const std::size_t streamSize = entry.storedSize - pack::kUnpackedSizeField;
   if (unpackedSize > LzoMaxUnpackedSize(streamSize)) return false;
   std::vector<std::uint8_t> stream(streamSize);
-  if (!carrier.readExact(stream.data(), stream.size())) return false;
+  if (!carrier.ReadExact(stream.data(), stream.size())) return false;
   return LzoUnpackClaimed(stream.data(), stream.size(), unpackedSize, bytes);
 }
 

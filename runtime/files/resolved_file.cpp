@@ -6,16 +6,16 @@
 namespace ravelin::files {
 
 bool ResolvedFileExists(std::string_view name) {
-  return !name.empty() && GeneralResolver().resolve(name, true).found;
+  return !name.empty() && GeneralResolver().Resolve(name, true).found;
 }
 
 bool ReadResolvedFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
   if (name.empty()) return false;
-  ResolveResult resolved = GeneralResolver().resolve(name, true);
+  ResolveResult resolved = GeneralResolver().Resolve(name, true);
   VirtualFile file;
-  if (!resolved.found || !file.open(resolved.name) || file.size() > maxBytes) return false;
-  bytes.resize(static_cast<std::size_t>(file.size()));
-  return file.readExact(bytes.data(), bytes.size());
+  if (!resolved.found || !file.Open(resolved.name) || file.Size() > maxBytes) return false;
+  bytes.resize(static_cast<std::size_t>(file.Size()));
+  return file.ReadExact(bytes.data(), bytes.size());
 }
 
 }  // namespace ravelin::files

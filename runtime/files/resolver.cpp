@@ -18,39 +18,39 @@ std::string_view BareName(std::string_view name) {
 
 Resolver::Resolver(std::string packPath) : packPath_(std::move(packPath)) {}
 
-Resolver::~Resolver() { releaseLastResult(); }
+Resolver::~Resolver() { ReleaseLastResult(); }
 
-void Resolver::reset(std::string packPath) {
-  releaseLastResult();
+void Resolver::Reset(std::string packPath) {
+  ReleaseLastResult();
   packEnabled_ = true;
   packPath_ = std::move(packPath);
 }
 
-void Resolver::releaseLastResult() {
+void Resolver::ReleaseLastResult() {
   if (memoryBlock_ != 0) ReleaseMemoryBlock(memoryBlock_);
   memoryBlock_ = 0;
   if (!tempName_.empty()) platform::RemoveFile(tempName_);
   tempName_.clear();
 }
 
-ResolveResult Resolver::resolve(std::string_view name, bool keepInMemory) {
-  releaseLastResult();
+ResolveResult Resolver::Resolve(std::string_view name, bool keepInMemory) {
+  ReleaseLastResult();
   // Names the layer cannot open are refused like a file that is nowhere.
   if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string_view::npos) {
     return {};
   }
   VirtualFile probe;
-  if (probe.open(name)) return {true, std::string(name)};
+  if (probe.Open(name)) return {true, std::string(name)};
   // A stale or foreign "mem://" name is not a file name to look for in the pack.
   if (IsMemoryFileName(name) || !packEnabled_ || packPath_.empty()) {
     return {false, std::string(name)};
   }
-  return resolveFromPack(name, keepInMemory);
+  return ResolveFromPack(name, keepInMemory);
 }
 
-ResolveResult Resolver::resolveFromPack(std::string_view name, bool keepInMemory) {
+ResolveResult Resolver::ResolveFromPack(std::string_view name, bool keepInMemory) {
   VirtualFile carrier;
-  if (!carrier.open(packPath_)) return {false, std::string(name)};
+  if (!carrier.Open(packPath_)) return {false, std::string(name)};
   PackTrailer trailer;
   if (!ReadPackTrailer(carrier, trailer)) {
     packEnabled_ = false;
@@ -62,14 +62,14 @@ ResolveResult Resolver::resolveFromPack(std::string_view name, bool keepInMemory
       !UnpackPackEntry(carrier, entry, bytes)) {
     return {};
   }
-  carrier.close();
+  carrier.Close();
 
   if (keepInMemory) {
     const auto size = static_cast<std::uint32_t>(bytes.size());
     memoryBlock_ = RegisterMemoryBlock(std::move(bytes));
     return {true, MemoryFileName(size, memoryBlock_)};
   }
-  std::string tempName = UnpackedFiles().write(entry.name, bytes.data(), bytes.size());
+  std::string tempName = UnpackedFiles().Write(entry.name, bytes.data(), bytes.size());
   if (tempName.empty()) return {};
   tempName_ = tempName;
   return {true, tempName};
@@ -88,13 +88,13 @@ Resolver& PlayerResolver() {
 
 void CreateResolvers(const std::string& packPath) {
   const std::string carrier = platform::NativePath(packPath);
-  PlayerResolver().reset(carrier);
-  GeneralResolver().reset(carrier);
+  PlayerResolver().Reset(carrier);
+  GeneralResolver().Reset(carrier);
 }
 
 void ReleaseResolvers() {
-  PlayerResolver().reset({});
-  GeneralResolver().reset({});
+  PlayerResolver().Reset({});
+  GeneralResolver().Reset({});
 }
 
 }  // namespace ravelin::files

@@ -26,18 +26,18 @@ class Resolver {
   Resolver& operator=(const Resolver&) = delete;
 
   // Releases the last result, enables the pack again and takes a new carrier path.
-  void reset(std::string packPath);
+  void Reset(std::string packPath);
   // Drops the last lookup's memory block or temporary file.
-  void releaseLastResult();
+  void ReleaseLastResult();
   // Disk and "mem://" names first, then the pack. keepInMemory false unpacks
   // into a file of the private unpack folder for consumers that open files by name.
-  ResolveResult resolve(std::string_view name, bool keepInMemory);
+  ResolveResult Resolve(std::string_view name, bool keepInMemory);
 
-  bool packEnabled() const { return packEnabled_; }
-  const std::string& packPath() const { return packPath_; }
+  bool PackEnabled() const { return packEnabled_; }
+  const std::string& PackPath() const { return packPath_; }
 
  private:
-  ResolveResult resolveFromPack(std::string_view name, bool keepInMemory);
+  ResolveResult ResolveFromPack(std::string_view name, bool keepInMemory);
 
   bool packEnabled_ = true;  // cleared for good when the carrier has no pack trailer
   std::string packPath_;

@@ -8,14 +8,14 @@ namespace {
 std::string_view TextUpToNul(const RtString& text) { return text.data(); }
 }  // namespace
 
-void INI_OPEN(const RtString& name) { ravelin::files::Settings().open(ravelin::files::TextOf(name)); }
+void INI_OPEN(const RtString& name) { ravelin::files::Settings().Open(ravelin::files::TextOf(name)); }
 
 RtString INI_GET(const RtString& section, const RtString& key) {
   const std::string* value =
-      ravelin::files::Settings().find(TextUpToNul(section), TextUpToNul(key));
+      ravelin::files::Settings().Find(TextUpToNul(section), TextUpToNul(key));
   return value == nullptr ? RtString("NO_DATA") : RtString(value->c_str());
 }
 
 void INI_PUT(const RtString& section, const RtString& key, const RtString& value) {
-  ravelin::files::Settings().put(TextUpToNul(section), TextUpToNul(key), TextUpToNul(value));
+  ravelin::files::Settings().Put(TextUpToNul(section), TextUpToNul(key), TextUpToNul(value));
 }

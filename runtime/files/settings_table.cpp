@@ -8,6 +8,7 @@
 #include "files/virtual_file.h"
 #include "files/virtual_file_lines.h"
 #include "platform/files.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::files {
 namespace {
@@ -37,7 +38,7 @@ void RemoveByMovingLast(std::vector<T>& list, typename std::vector<T>::iterator 
 template <typename T, typename Name>
 auto FindByName(T& list, std::string_view wanted, Name name) {
   return std::find_if(list.begin(), list.end(),
-                      [&](const auto& entry) { return SameNameIgnoringCase(name(entry), wanted); });
+                      [&](const auto& entry) { return EqualIgnoringAsciiCase(name(entry), wanted); });
 }
 
 // Builds sections line by line; keys before the first header belong to a
@@ -46,36 +47,36 @@ class SettingsReader {
  public:
   explicit SettingsReader(std::vector<SettingsSection>& sections) : sections_(sections) {}
 
-  void line(std::string_view text) {
+  void Line(std::string_view text) {
     // A NUL ends the line, as it ends the text of a line read by the program.
     text = text.substr(0, text.find('\0'));
     text = SkipBlanks(text);
     if (text.empty() || text.front() == ';') return;
     if (text.front() == '[') {
-      header(text.substr(1));
+      Header(text.substr(1));
     } else {
-      keyLine(text);
+      KeyLine(text);
     }
   }
 
-  void finish() { flush(); }
+  void Finish() { Flush(); }
 
  private:
-  void flush() {
+  void Flush() {
     if (pending_.keys.empty()) return;
     sections_.push_back(pending_);
     pending_.keys.clear();
   }
 
-  void header(std::string_view text) {
-    flush();
+  void Header(std::string_view text) {
+    Flush();
     text = SkipBlanks(text);
     std::string_view name = text.substr(0, NameLength(text));
     if (!name.empty() && name.back() == ']') name.remove_suffix(1);
     if (!name.empty()) pending_.name = name;
   }
 
-  void keyLine(std::string_view text) {
+  void KeyLine(std::string_view text) {
     const std::size_t keyLength = NameLength(text);
     if (keyLength == text.size()) return;
     const std::string_view key = text.substr(0, keyLength);
@@ -97,34 +98,28 @@ class SettingsReader {
 
 }  // namespace
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+void SettingsTable::Open(std::string_view name) {
+  WriteBack();
+  Load(name);
 }
 
-void SettingsTable::open(std::string_view name) {
-  writeBack();
-  load(name);
-}
-
-void SettingsTable::load(std::string_view name) {
+void SettingsTable::Load(std::string_view name) {
   dirty_ = false;
   sections_.clear();
-  ResolveResult resolved = GeneralResolver().resolve(name, true);
+  ResolveResult resolved = GeneralResolver().Resolve(name, true);
   // A file that is nowhere yet is created under the name the program gave,
   // also when the program carries a pack that lacks it.
   fileName_ = resolved.found || !resolved.name.empty() ? resolved.name : std::string(name);
   writeBackPath_ = IsMemoryFileName(fileName_) ? fileName_ : platform::AbsolutePath(fileName_);
   VirtualFile file;
-  if (!resolved.found || !file.open(resolved.name)) return;
+  if (!resolved.found || !file.Open(resolved.name)) return;
   SettingsReader reader(sections_);
   VirtualFileLines lines(file);
-  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.line(text);
-  reader.finish();
+  for (std::string text; ReadTextLine(lines, text, kWholeLine);) reader.Line(text);
+  reader.Finish();
 }
 
-void SettingsTable::writeBack() {
+void SettingsTable::WriteBack() {
   if (!dirty_ || fileName_.empty() || IsMemoryFileName(fileName_)) return;
   std::string text;
   for (const SettingsSection& section : sections_) {
@@ -136,21 +131,21 @@ void SettingsTable::writeBack() {
   dirty_ = false;
 }
 
-void SettingsTable::close() {
-  writeBack();
+void SettingsTable::Close() {
+  WriteBack();
   sections_.clear();
   fileName_.clear();
   writeBackPath_.clear();
 }
 
-const std::string* SettingsTable::find(std::string_view section, std::string_view key) const {
+const std::string* SettingsTable::Find(std::string_view section, std::string_view key) const {
   auto s = FindByName(sections_, section, [](const SettingsSection& e) -> std::string_view { return e.name; });
   if (s == sections_.end()) return nullptr;
   auto k = FindByName(s->keys, key, [](const SettingsKey& e) -> std::string_view { return e.key; });
   return k == s->keys.end() ? nullptr : &k->value;
 }
 
-void SettingsTable::put(std::string_view section, std::string_view key, std::string_view value) {
+void SettingsTable::Put(std::string_view section, std::string_view key, std::string_view value) {
   auto sectionName = [](const SettingsSection& e) -> std::string_view { return e.name; };
   auto s = FindByName(sections_, section, sectionName);
   if (key.empty()) {

@@ -25,24 +25,24 @@ class SettingsTable {
   SettingsTable& operator=(const SettingsTable&) = delete;
 
   // Writes the current table back, then loads the named file.
-  void open(std::string_view name);
+  void Open(std::string_view name);
   // Replaces the table with the named file's settings; a file that cannot be
   // found or opened gives an empty table. Also for other readers of the format.
-  void load(std::string_view name);
+  void Load(std::string_view name);
   // Writes a changed table to the file it came from (never to a "mem://" name).
-  void writeBack();
+  void WriteBack();
   // Writes back, then empties the table and forgets its file.
-  void close();
+  void Close();
 
   // First section, then first key matching, ignoring case; null when missing.
-  const std::string* find(std::string_view section, std::string_view key) const;
+  const std::string* Find(std::string_view section, std::string_view key) const;
   // An empty key removes the first matching section; an empty value removes an existing key
   // and stores an empty value for a new one.
-  void put(std::string_view section, std::string_view key, std::string_view value);
+  void Put(std::string_view section, std::string_view key, std::string_view value);
 
-  const std::vector<SettingsSection>& sections() const { return sections_; }
-  const std::string& fileName() const { return fileName_; }
-  bool dirty() const { return dirty_; }
+  const std::vector<SettingsSection>& Sections() const { return sections_; }
+  const std::string& FileName() const { return fileName_; }
+  bool Dirty() const { return dirty_; }
 
  private:
   std::vector<SettingsSection> sections_;
@@ -53,8 +53,5 @@ class SettingsTable {
 
 // The program's settings table: created empty, written back by StopFiles.
 SettingsTable& Settings();
-
-// Whether two names are equal ignoring the case of ASCII letters.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace ravelin::files

@@ -14,13 +14,13 @@ bool ReadTextLine(LineSource& source, std::string& line, std::size_t maxBytes) {
   bool anyByte = false;
   while (line.size() < maxBytes) {
     const std::size_t want = std::min(kChunkBytes, maxBytes - line.size());
-    const std::size_t got = source.readChunk(chunk, want);
+    const std::size_t got = source.ReadChunk(chunk, want);
     anyByte = anyByte || got > 0;
     const void* lineEnd = std::memchr(chunk, '\n', got);
     if (lineEnd != nullptr) {
       const auto used = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - chunk);
       line.append(chunk, used);
-      source.unread(got - used - 1);
+      source.Unread(got - used - 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return true;
     }

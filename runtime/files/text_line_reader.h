@@ -20,9 +20,9 @@ class LineSource {
   virtual ~LineSource() = default;
   // Copies up to count bytes from the current position and moves past them;
   // returns how many arrived (fewer only at the end of the data).
-  virtual std::size_t readChunk(char* buffer, std::size_t count) = 0;
-  // Moves the current position back over count bytes that readChunk delivered.
-  virtual void unread(std::size_t count) = 0;
+  virtual std::size_t ReadChunk(char* buffer, std::size_t count) = 0;
+  // Moves the current position back over count bytes that ReadChunk delivered.
+  virtual void Unread(std::size_t count) = 0;
 };
 
 // Reads the next line into line (without its line end), at most maxBytes of

@@ -6,7 +6,7 @@
 
 namespace ravelin::files {
 
-bool UnpackFolder::ready() {
+bool UnpackFolder::Ready() {
   if (closed_) return false;
   const std::string parent = platform::TempDirectory();
   if (!path_.empty() && owner_ == platform::ProcessId()) {
@@ -23,8 +23,8 @@ bool UnpackFolder::ready() {
   return true;
 }
 
-std::string UnpackFolder::write(std::string_view entryName, const void* bytes, std::size_t count) {
-  if (!ready()) return {};
+std::string UnpackFolder::Write(std::string_view entryName, const void* bytes, std::size_t count) {
+  if (!Ready()) return {};
   // A serial number first, so two lookups of one entry (the general and the
   // player resolver) each get their own file; separators in a name from the
   // pack never lead out of the folder.
@@ -33,7 +33,7 @@ std::string UnpackFolder::write(std::string_view entryName, const void* bytes, s
   return platform::WriteNewFile(name, bytes, count) ? name : std::string();
 }
 
-void UnpackFolder::close() {
+void UnpackFolder::Close() {
   if (!path_.empty() && owner_ == platform::ProcessId()) platform::RemoveDirectoryTree(path_);
   path_.clear();
   closed_ = true;

@@ -16,14 +16,14 @@ class UnpackFolder {
   // A new file in the folder holding the bytes, named after the entry so its
   // extension stays; the file's path, or "" when it could not be written or
   // the folder is closed.
-  std::string write(std::string_view entryName, const void* bytes, std::size_t count);
-  // Removes the folder with everything in it; until open() no file is written.
-  void close();
-  void open() { closed_ = false; }
-  const std::string& path() const { return path_; }  // "" before the first write
+  std::string Write(std::string_view entryName, const void* bytes, std::size_t count);
+  // Removes the folder with everything in it; until Open() no file is written.
+  void Close();
+  void Open() { closed_ = false; }
+  const std::string& Path() const { return path_; }  // "" before the first write
 
  private:
-  bool ready();
+  bool Ready();
 
   std::string path_;
   std::string parent_;        // the temporary folder it was made in

@@ -4,72 +4,104 @@
 #include <cstring>
 #include <string>
 
+#include "files/file_names.h"
+#include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
 
 namespace ravelin::files {
 
-bool VirtualFile::open(std::string_view name) {
-  close();
-  if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string_view::npos) {
+bool VirtualFile::Open(std::string_view name) {
+  if (!UsableFileName(name) || name.size() > kMaxNameLength) {
+    Close();
     return false;
   }
+  return Open(name, Mode::ReadExisting);
+}
+
+bool VirtualFile::Open(std::string_view name, Mode mode) {
+  Close();
   if (IsMemoryFileName(name)) {
+    if (mode != Mode::ReadExisting) return false;  // memory files are never written
     std::uint32_t size = 0;
-    MemoryBlockId id = 0;
-    if (!ParseMemoryFileName(name, size, id)) return false;
-    std::shared_ptr<MemoryBlock> block = FindMemoryBlock(id);
-    // The size comes from text; it may name a prefix of the block, never more.
-    if (block == nullptr || size > block->size()) return false;
-    memory_ = std::move(block);
-    size_ = size;
-    return true;
+    memory_ = OpenMemoryFile(name, size);
+    size_ = size;  // 0 when the name reaches no block
+    return memory_ != nullptr;
   }
-  if (!file_.open(std::string(name))) return false;
+  if (!UsableFileName(name) || !file_.open(std::string(name), mode)) return false;
   size_ = file_.size();
   return true;
 }
 
-void VirtualFile::close() {
+void VirtualFile::Close() {
   file_.close();
   memory_.reset();
   size_ = 0;
   position_ = 0;
 }
 
-bool VirtualFile::read(void* buffer, std::size_t count) {
-  if (memory_ != nullptr) {
+std::size_t VirtualFile::ReadSome(void* buffer, std::size_t count) {
+  std::size_t got = 0;
+  if (IsMemory()) {
+    if (position_ < size_) {
+      got = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
+      std::memcpy(buffer, memory_->data() + position_, got);
+    }
+  } else {
+    got = file_.read(buffer, count);
+  }
+  // The position follows what really arrived, so it never runs ahead of the file.
+  position_ += got;
+  return got;
+}
+
+bool VirtualFile::Read(void* buffer, std::size_t count) {
+  if (IsMemory()) {
     if (position_ > size_) return false;
-    std::size_t copied = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
-    if (copied > 0) std::memcpy(buffer, memory_->data() + position_, copied);
-    position_ += copied;
+    ReadSome(buffer, count);
     return true;
   }
-  if (!file_.isOpen()) return false;
-  // The position follows what really arrived, so it never runs ahead of the file.
-  std::size_t got = file_.read(buffer, count);
-  position_ += got;
-  return got == count;
+  return IsDisk() && ReadSome(buffer, count) == count;
 }
 
-bool VirtualFile::readExact(void* buffer, std::size_t count) {
-  if (memory_ != nullptr && (position_ > size_ || count > size_ - position_)) return false;
-  return read(buffer, count);
+bool VirtualFile::ReadExact(void* buffer, std::size_t count) {
+  if (IsMemory() && (position_ > size_ || count > size_ - position_)) return false;
+  return Read(buffer, count);
 }
 
-bool VirtualFile::readInt32(std::int32_t& value) {
+bool VirtualFile::ReadInt32(std::int32_t& value) {
   std::uint8_t bytes[4] = {};
   value = 0;
-  if (!readExact(bytes, sizeof bytes)) return false;
+  if (!ReadExact(bytes, sizeof bytes)) return false;
   value = static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
                                     std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
   return true;
 }
 
-bool VirtualFile::seek(std::uint64_t offset) {
-  if (!isOpen() || offset > size_) return false;
-  if (memory_ == nullptr && !file_.seek(offset)) return false;
+bool VirtualFile::Seek(std::uint64_t offset) {
+  if (!IsOpen() || offset > size_) return false;
+  if (IsDisk() && !file_.seek(static_cast<std::int64_t>(offset), Origin::Start)) return false;
   position_ = offset;
   return true;
 }
+
+bool VirtualFile::Move(std::int64_t offset, Origin origin) {
+  if (!IsOpen()) return false;
+  const std::int64_t from = origin == Origin::Start     ? 0
+                            : origin == Origin::Current ? static_cast<std::int64_t>(position_)
+                                                        : static_cast<std::int64_t>(size_);
+  const std::int64_t target = from + offset;
+  if (IsMemory()) {
+    // Reads copy from the block at the position: it must never lie before it.
+    if (target < 0) return false;
+  } else if (!file_.seek(offset, origin)) {
+    return false;
+  }
+  // On disk the system moved from its own idea of the end, which a writer
+  // elsewhere may have changed: the position only follows.
+  position_ = static_cast<std::uint64_t>(std::max<std::int64_t>(target, 0));
+  return true;
+}
+
+std::size_t VirtualFile::Write(const void* bytes, std::size_t count) { return file_.write(bytes, count); }
 
 }  // namespace ravelin::files

@@ -10,12 +10,9 @@ namespace ravelin::files {
 class VirtualFileLines final : public LineSource {
  public:
   explicit VirtualFileLines(VirtualFile& file) : file_(file) {}
-  std::size_t readChunk(char* buffer, std::size_t count) override {
-    const std::uint64_t before = file_.position();
-    file_.read(buffer, count);  // a short read is the end of the file
-    return static_cast<std::size_t>(file_.position() - before);
-  }
-  void unread(std::size_t count) override { file_.seek(file_.position() - count); }
+  // A short read is the end of the file.
+  std::size_t ReadChunk(char* buffer, std::size_t count) override { return file_.ReadSome(buffer, count); }
+  void Unread(std::size_t count) override { file_.Seek(file_.Position() - count); }
 
  private:
   VirtualFile& file_;

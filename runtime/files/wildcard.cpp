@@ -1,11 +1,11 @@
 #include "files/wildcard.h"
 
+#include "values/ascii_case.h"
+
 namespace ravelin::files {
 
 namespace {
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool SingleMatches(char p, char c) { return p == '?' ? c != '.' : Lower(p) == Lower(c); }
+bool SingleMatches(char p, char c) { return p == '?' ? c != '.' : AsciiLower(p) == AsciiLower(c); }
 }  // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

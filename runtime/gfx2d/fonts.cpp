@@ -4,6 +4,7 @@
 
 #include "gfx2d/builtin_font.h"
 #include "gfx2d/gfx2d_access.h"
+#include "values/int_out_args.h"
 
 using ravelin::DrawingRenderer;
 using ravelin::Renderer2D;
@@ -64,10 +65,7 @@ void FONT_SIZE(RtInt& width, RtInt& height) {
 }
 
 void FONT_SIZE(RtNumber& width, RtNumber& height) {
-  RtInt w = 0, h = 0;
-  FONT_SIZE(w, h);
-  width = w;
-  height = h;
+  ravelin::IntOutArgsAsNumbers([](auto&... ints) { FONT_SIZE(ints...); }, width, height);
 }
 
 void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y) {

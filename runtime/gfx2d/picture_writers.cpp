@@ -4,6 +4,8 @@
 
 #include <csetjmp>
 
+#include "values/ascii_case.h"
+
 namespace ravelin {
 
 namespace {
@@ -35,9 +37,7 @@ void OnWarning(png_structp, png_const_charp) {}
 
 bool SavesAsPng(std::string_view name) {
   if (name.size() <= 4) return false;
-  std::string_view tail = name.substr(name.size() - 4);
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return tail[0] == '.' && lower(tail[1]) == 'p' && lower(tail[2]) == 'n' && lower(tail[3]) == 'g';
+  return EqualIgnoringAsciiCase(name.substr(name.size() - 4), ".png");
 }
 
 std::vector<std::uint8_t> EncodeBmp(const BgrPicture& picture, const std::optional<KeyColours>& key) {

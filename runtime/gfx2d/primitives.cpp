@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "gfx2d/gfx2d_access.h"
+#include "values/int_out_args.h"
 
 using ravelin::DrawingRenderer;
 using ravelin::Renderer2D;
@@ -59,12 +60,7 @@ void VIEWPORT_GET(RtInt& x, RtInt& y, RtInt& width, RtInt& height) {
 }
 
 void VIEWPORT_GET(RtNumber& x, RtNumber& y, RtNumber& width, RtNumber& height) {
-  RtInt ix = 0, iy = 0, iw = 0, ih = 0;
-  VIEWPORT_GET(ix, iy, iw, ih);
-  x = ix;
-  y = iy;
-  width = iw;
-  height = ih;
+  ravelin::IntOutArgsAsNumbers([](auto&... ints) { VIEWPORT_GET(ints...); }, x, y, width, height);
 }
 
 void SCREEN_SIZE(RtNumber& width, RtNumber& height) {

@@ -3,6 +3,7 @@
 #include "gfx2d/equivalent_fill.h"
 #include "gfx2d/poly_state.h"
 #include "gfx2d/screen_selection.h"
+#include "gfx2d/top_left_projection.h"
 
 namespace ravelin {
 
@@ -53,11 +54,7 @@ void Renderer2D::SetViewport(int x, int y, int w, int h) {
   draw.viewportWidth = w;
   draw.viewportHeight = h;
   glViewport(x, DrawingAreaHeight() - h - y, w, h);  // y counts from the top
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  LoadTopLeftProjection(w, h);
   Restore2DState();
 }
 

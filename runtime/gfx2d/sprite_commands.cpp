@@ -1,6 +1,7 @@
 // Loading, querying and freeing sprite slots.
 #include "gfx2d/anim_frames.h"
 #include "gfx2d/gfx2d_access.h"
+#include "values/int_out_args.h"
 
 using ravelin::DrawingRenderer;
 using ravelin::QueueingRenderer;
@@ -56,10 +57,7 @@ void SPRITE_SIZE(RtInt sprite, RtInt& width, RtInt& height) {
 }
 
 void SPRITE_SIZE(RtInt sprite, RtNumber& width, RtNumber& height) {
-  RtInt w = 0, h = 0;
-  SPRITE_SIZE(sprite, w, h);
-  width = w;
-  height = h;
+  ravelin::IntOutArgsAsNumbers([&](auto&... ints) { SPRITE_SIZE(sprite, ints...); }, width, height);
 }
 
 RtInt SPRITE_FREE_SLOT() {

@@ -1,6 +1,7 @@
 #include "gfx2d/video_screen.h"
 
 #include "gfx2d/gfx2d_access.h"
+#include "gfx2d/top_left_projection.h"
 
 namespace ravelin {
 
@@ -50,11 +51,7 @@ void VideoScreen::Draw(int x, int y, int width, int height) {
   const int clientWidth = drawing->screenWidth, clientHeight = drawing->screenHeight;
   // The whole window, whatever viewport the program had set.
   glViewport(0, 0, clientWidth, clientHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0.0, clientWidth, clientHeight, 0.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  LoadTopLeftProjection(clientWidth, clientHeight);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   if (texture_ == 0 || width <= 0 || height <= 0) return;

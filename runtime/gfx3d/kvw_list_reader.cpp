@@ -9,6 +9,7 @@
 #include "gfx3d/kvx_file.h"
 #include "gfx3d/slot_textures.h"
 #include "ravelin.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::gfx3d {
 namespace {
@@ -16,12 +17,12 @@ namespace {
 // A number from a value text, as every value of the list is read; a missing
 // key reads as "NO_DATA", which is 0.
 double NumberOf(const files::SettingsTable& list, std::string_view section, const std::string& key) {
-  const std::string* value = list.find(section, key);
+  const std::string* value = list.Find(section, key);
   return TextToNumber(RtString(value != nullptr ? value->c_str() : "NO_DATA"));
 }
 
 std::string TextOf(const files::SettingsTable& list, std::string_view section, const std::string& key) {
-  const std::string* value = list.find(section, key);
+  const std::string* value = list.Find(section, key);
   return value != nullptr ? *value : "NO_DATA";
 }
 
@@ -30,8 +31,8 @@ std::string TextOf(const files::SettingsTable& list, std::string_view section, c
 std::size_t CountOf(const files::SettingsTable& list, std::string_view section) {
   const double count = NumberOf(list, section, "count");
   std::size_t keys = 0;
-  for (const files::SettingsSection& s : list.sections()) {
-    if (files::SameNameIgnoringCase(s.name, section)) keys = s.keys.size();
+  for (const files::SettingsSection& s : list.Sections()) {
+    if (EqualIgnoringAsciiCase(s.name, section)) keys = s.keys.size();
   }
   if (!(count >= 1)) return 0;
   return count >= static_cast<double>(keys) ? keys : static_cast<std::size_t>(count);
@@ -56,7 +57,7 @@ int StoredTextureNumber(double value) {
 
 bool LoadObjectList(std::string_view listName, ObjectSlot& slot) {
   files::SettingsTable list;
-  list.load(listName);
+  list.Load(listName);
   const std::string folder = ListFolder(listName);
 
   const std::size_t textureCount = CountOf(list, "textures");

@@ -1,5 +1,6 @@
 #include "gfx3d/object_file_bytes.h"
 
+#include "files/memory_file_access.h"
 #include "files/memory_file_name.h"
 #include "files/resolver.h"
 #include "files/virtual_file.h"
@@ -13,23 +14,20 @@ constexpr std::uint64_t kMaxFileBytes = 512u * 1024 * 1024;
 bool ObjectFileBytes::Read(std::string_view name) {
   *this = ObjectFileBytes();
   if (name.empty()) return false;
-  const files::ResolveResult resolved = files::GeneralResolver().resolve(name, true);
+  const files::ResolveResult resolved = files::GeneralResolver().Resolve(name, true);
   if (!resolved.found) return false;
-  std::uint32_t size = 0;
-  files::MemoryBlockId id = 0;
   if (files::IsMemoryFileName(resolved.name)) {
-    if (!files::ParseMemoryFileName(resolved.name, size, id)) return false;
-    block_ = files::FindMemoryBlock(id);
-    // The size comes from text; it may name a prefix of the block, never more.
-    if (block_ == nullptr || size > block_->size()) return false;
+    std::uint32_t size = 0;  // the name's size: a prefix of the block at most
+    block_ = files::OpenMemoryFile(resolved.name, size);
+    if (block_ == nullptr) return false;
     view_ = std::span(block_->data(), size);
     return true;
   }
   files::VirtualFile file;
-  if (!file.open(resolved.name) || file.size() > kMaxFileBytes) return false;
-  const auto count = static_cast<std::size_t>(file.size());
+  if (!file.Open(resolved.name) || file.Size() > kMaxFileBytes) return false;
+  const auto count = static_cast<std::size_t>(file.Size());
   own_ = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-  if (!file.readExact(own_.get(), count)) return false;
+  if (!file.ReadExact(own_.get(), count)) return false;
   view_ = std::span(own_.get(), count);
   return true;
 }

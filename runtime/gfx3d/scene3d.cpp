@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx2d/renderer2d.h"
+#include "gfx2d/top_left_projection.h"
 #include "gfx3d/world_screen.h"
 
 namespace ravelin::gfx3d {
@@ -208,13 +209,7 @@ void Scene3D::EndShadowPass(Renderer2D& layer) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   // In 2D: a black rectangle at half alpha over every pixel the stencil marks.
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, layer.draw.viewportWidth, layer.draw.viewportHeight, 0.0, -1.0, 1.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
+  LoadTopLeftProjection(layer.draw.viewportWidth, layer.draw.viewportHeight, MatrixKeep::Push);
   const GLboolean fog = glIsEnabled(GL_FOG), lighting = glIsEnabled(GL_LIGHTING);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);

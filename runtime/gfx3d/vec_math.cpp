@@ -51,14 +51,6 @@ Mat4 Rotation(float degrees, Vec3 axis) {
   return r;
 }
 
-Mat4 Transposed(const Mat4& a) {
-  Mat4 r;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) r.at(row, column) = a.at(column, row);
-  }
-  return r;
-}
-
 bool Inverted(const Mat4& a, Mat4& out) {
   // Gauss-Jordan elimination with partial pivoting on [a | I].
   double w[4][8];

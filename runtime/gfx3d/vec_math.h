@@ -43,7 +43,6 @@ Mat4 Multiply(const Mat4& a, const Mat4& b);           // a * b
 Mat4 Translation(Vec3 offset);                          // as glTranslatef
 Mat4 Scaling(Vec3 factors);                             // as glScalef
 Mat4 Rotation(float degrees, Vec3 axis);                // as glRotatef; a zero axis gives identity
-Mat4 Transposed(const Mat4& a);
 // The inverse, computed in doubles; false (and `out` untouched) for a singular matrix.
 bool Inverted(const Mat4& a, Mat4& out);
 

@@ -4,6 +4,7 @@
 
 #include "input/input_state.h"
 #include "ravelin.h"
+#include "values/int_out_args.h"
 
 namespace {
 ravelin::InputState* Input() { return ravelin::ActiveInput(); }
@@ -36,12 +37,7 @@ void MOUSE_STATE(RtInt& x, RtInt& y, RtInt& button1, RtInt& button2) {
 }
 
 void MOUSE_STATE(RtNumber& x, RtNumber& y, RtNumber& button1, RtNumber& button2) {
-  RtInt ix = 0, iy = 0, b1 = 0, b2 = 0;
-  MOUSE_STATE(ix, iy, b1, b2);
-  x = ix;
-  y = iy;
-  button1 = b1;
-  button2 = b2;
+  ravelin::IntOutArgsAsNumbers([](auto&... ints) { MOUSE_STATE(ints...); }, x, y, button1, button2);
 }
 
 RtInt MOUSE_AXIS(RtInt axis) {

@@ -15,7 +15,7 @@
 namespace ravelin::net {
 
 inline constexpr int kSlotCount = 1024;
-inline constexpr int kNoFreeSlotError = 8;  // netLastError when every slot is taken
+inline constexpr int kNoFreeSlotError = 8;  // the last error when every slot is taken
 
 // One slot's contents, copied out of the table.
 struct SlotView {
@@ -32,7 +32,7 @@ void StopLayer();
 void CloseEverySlot();
 int LayerUsers();  // outstanding NET_INIT calls
 
-int LastError();              // netLastError
+int LastError();  // the code NET_ERROR_TEXT reports
 // Records the system's code for a failure (or 8 for a full table), as the program will read it.
 void SetLastError(int code);
 // Called once by a background thread (the session thread): its socket calls'

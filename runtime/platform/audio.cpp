@@ -74,8 +74,6 @@ void StopAudio() {
   audioOpen = false;
 }
 
-bool AudioStarted() { return audioOpen; }
-
 std::string LastAudioError() { return lastError; }
 
 std::unique_ptr<SoundSample> SoundSample::FromPcm(const PcmFormat& format, const std::uint8_t* data,

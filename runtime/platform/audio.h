@@ -16,7 +16,6 @@ namespace ravelin::platform {
 // the default output at 22,050 Hz, 16-bit stereo, with kMixerChannels channels.
 bool StartAudio();
 void StopAudio();
-bool AudioStarted();
 std::string LastAudioError();  // why the device could not be opened
 
 inline constexpr int kMixerChannels = 1024;  // enough for every copy of every sound
@@ -39,7 +38,6 @@ class SoundSample {
   ~SoundSample();
   SoundSample(const SoundSample&) = delete;
   SoundSample& operator=(const SoundSample&) = delete;
-  std::size_t DeviceBytes() const { return pcm_.size(); }
 
  private:
   friend bool PlayOnChannel(int, const SoundSample&, int, int);

@@ -1,4 +1,4 @@
-// Reading and writing files: the virtual-file layer's reads and the files programs name.
+// Reading and writing files: new private files and the files programs name.
 #pragma once
 
 #include <cstddef>
@@ -7,34 +7,13 @@
 
 namespace ravelin::platform {
 
-// ---- Reading and writing files for the virtual-file layer (files.cpp) ----
-// A regular file opened read-only; closed when destroyed. Folders, devices and
-// pipes are refused, so opening never blocks and a folder never reads as a file.
-class InputFile {
- public:
-  InputFile() = default;
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  bool open(const std::string& path);  // false when missing, unreadable or not a regular file
-  void close();
-  bool isOpen() const { return descriptor_ >= 0; }
-  std::uint64_t size() const { return size_; }  // byte size when opened
-  bool seek(std::uint64_t offset);               // from the start; false past the end
-  // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
-  std::size_t read(void* buffer, std::size_t count);
-
- private:
-  int descriptor_ = -1;
-  std::uint64_t size_ = 0;
-};
+// ---- New files (files.cpp) ----
 // Creates a file with the given bytes, readable by this user alone; fails when
 // anything (a file, a symbolic link) already has the name. On a failed write
 // the partial file is removed.
 bool WriteNewFile(const std::string& path, const void* bytes, std::size_t count);
 
-// ---- Files the program names: channels, copies, settings and line files (program_files.cpp) ----
+// ---- Files the program names, and every disk read of the virtual-file layer (program_files.cpp) ----
 // A file opened on the program's behalf; closed when destroyed.
 class ProgramFile {
  public:

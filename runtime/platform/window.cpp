@@ -145,10 +145,6 @@ bool Window::EnterFullScreen(int width, int height) {
 
 void Window::LeaveFullScreen() { SDL_SetWindowFullscreen(Sdl(handle_), 0); }
 
-void Window::CentreOnDesktop() {
-  SDL_SetWindowPosition(Sdl(handle_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-}
-
 void Window::SwapBuffers() { SDL_GL_SwapWindow(Sdl(handle_)); }
 
 std::unique_ptr<GlContext> GlContext::Create(Window& window) {

@@ -46,7 +46,6 @@ class Window {
   // Full screen at the display mode closest to width x height; false when none could be set.
   bool EnterFullScreen(int width, int height);
   void LeaveFullScreen();
-  void CentreOnDesktop();
   void SwapBuffers();
   void* Native() const { return handle_; }
 

@@ -28,15 +28,15 @@ constexpr double kDefaultPictureSeconds = 1.0 / 25.0;
 // The decoder reads disk files and memory blocks alike through VirtualFile.
 class VirtualFileSource final : public platform::VideoByteSource {
  public:
-  bool Open(const std::string& name) { return file_.open(name); }
+  bool Open(const std::string& name) { return file_.Open(name); }
   long long Read(std::uint8_t* buffer, std::size_t count) override {
-    const std::uint64_t left = file_.size() - std::min(file_.position(), file_.size());
+    const std::uint64_t left = file_.Size() - std::min(file_.Position(), file_.Size());
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(count, left));
     if (take == 0) return 0;
-    return file_.readExact(buffer, take) ? static_cast<long long>(take) : -1;
+    return file_.ReadExact(buffer, take) ? static_cast<long long>(take) : -1;
   }
-  bool Seek(std::uint64_t offset) override { return file_.seek(offset); }
-  std::uint64_t Size() const override { return file_.size(); }
+  bool Seek(std::uint64_t offset) override { return file_.Seek(offset); }
+  std::uint64_t Size() const override { return file_.Size(); }
 
  private:
   files::VirtualFile file_;
@@ -201,7 +201,7 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
     return kVideoNotPlayable;
   }
   // A pack entry becomes a file of its own, kept until the next lookup.
-  const files::ResolveResult resolved = files::PlayerResolver().resolve(name, false);
+  const files::ResolveResult resolved = files::PlayerResolver().Resolve(name, false);
   if (!resolved.found) return kVideoNotPlayable;
   std::unique_ptr<platform::VideoDecoder> decoder = OpenDecoder(resolved.name, withSound);
   if (!decoder) return kVideoNotPlayable;

@@ -1,6 +1,7 @@
 // Case conversion and trimming over the bytes of a string. Only ASCII letters
 // change case; bytes of the code page above 127 are left alone.
 #include "ravelin.h"
+#include "values/ascii_case.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void STR_UPPER_IN_PLACE(RtString& text) {
   if (text.empty()) return;
   char* bytes = Bytes(text);
   for (std::uint32_t i = 0; i < text.length(); ++i) {
-    if (bytes[i] >= 'a' && bytes[i] <= 'z') bytes[i] = static_cast<char>(bytes[i] - 32);
+    bytes[i] = ravelin::AsciiUpper(bytes[i]);
   }
 }
 
@@ -22,7 +23,7 @@ void STR_LOWER_IN_PLACE(RtString& text) {
   if (text.empty()) return;
   char* bytes = Bytes(text);
   for (std::uint32_t i = 0; i < text.length(); ++i) {
-    if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<char>(bytes[i] + 32);
+    bytes[i] = ravelin::AsciiLower(bytes[i]);
   }
 }
 

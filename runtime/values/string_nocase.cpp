@@ -1,19 +1,14 @@
 // Case-insensitive comparison of texts: ASCII letters compare as their lower
 // case, other bytes by their unsigned value; the texts end at their first NUL.
 #include "ravelin.h"
-
-namespace {
-
-int Lowered(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + 32 : byte; }
-
-}  // namespace
+#include "values/ascii_case.h"
 
 RtNumber STR_COMPARE_NOCASE(const RtString& a, const RtString& b) {
   const char* left = a.data();
   const char* right = b.data();
   for (;; ++left, ++right) {
-    const int difference = Lowered(static_cast<unsigned char>(*left)) -
-                           Lowered(static_cast<unsigned char>(*right));
+    const int difference = static_cast<unsigned char>(ravelin::AsciiLower(*left)) -
+                           static_cast<unsigned char>(ravelin::AsciiLower(*right));
     if (difference != 0 || *left == '\0') return difference;
   }
 }

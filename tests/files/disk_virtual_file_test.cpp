@@ -16,21 +16,21 @@ TEST(DiskVirtualFile, ReadsBytesAndLittleEndianIntegers) {
   TempFolder dir;
   WriteBytes(dir / "data.bin", {0x78, 0x56, 0x34, 0x12, 0xff, 0xff, 0xff, 0xff, 'x', 'y'});
   VirtualFile file;
-  ASSERT_TRUE(file.open(dir / "data.bin"));
-  EXPECT_FALSE(file.isMemory());
-  EXPECT_EQ(file.size(), 10u);
+  ASSERT_TRUE(file.Open(dir / "data.bin"));
+  EXPECT_FALSE(file.IsMemory());
+  EXPECT_EQ(file.Size(), 10u);
   std::int32_t a = 0, b = 0;
-  ASSERT_TRUE(file.readInt32(a));
-  ASSERT_TRUE(file.readInt32(b));
+  ASSERT_TRUE(file.ReadInt32(a));
+  ASSERT_TRUE(file.ReadInt32(b));
   EXPECT_EQ(a, 0x12345678);
   EXPECT_EQ(b, -1);
   char tail[4] = {};
-  EXPECT_FALSE(file.read(tail, 4));  // only 2 bytes arrive: a disk read fails
+  EXPECT_FALSE(file.Read(tail, 4));  // only 2 bytes arrive: a disk read fails
   EXPECT_EQ(std::string(tail, 2), "xy");
-  EXPECT_EQ(file.position(), 10u);   // the position follows what really arrived
-  file.close();
-  EXPECT_FALSE(file.isOpen());
-  EXPECT_EQ(file.size(), 0u);
+  EXPECT_EQ(file.Position(), 10u);   // the position follows what really arrived
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Size(), 0u);
 }
 
 TEST(DiskVirtualFile, BackslashesAreSeparators) {
@@ -38,8 +38,8 @@ TEST(DiskVirtualFile, BackslashesAreSeparators) {
   std::filesystem::create_directory(dir / "Media");
   WriteBytes(dir / "Media/a.txt", TextBytes("abc"));
   VirtualFile file;
-  EXPECT_TRUE(file.open(dir.path() + "\\Media\\a.txt"));
-  EXPECT_EQ(file.size(), 3u);
+  EXPECT_TRUE(file.Open(dir.path() + "\\Media\\a.txt"));
+  EXPECT_EQ(file.Size(), 3u);
 }
 
 TEST(DiskVirtualFile, RefusesWhatIsNotAReadableRegularFile) {
@@ -55,13 +55,13 @@ TEST(DiskVirtualFile, RefusesWhatIsNotAReadableRegularFile) {
   };
   for (const std::string& name : refused) {
     VirtualFile file;
-    EXPECT_FALSE(file.open(name)) << name.substr(0, 80);
-    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(file.Open(name)) << name.substr(0, 80);
+    EXPECT_FALSE(file.IsOpen());
   }
   VirtualFile file;
-  ASSERT_TRUE(file.open(dir / "ok.txt"));
-  EXPECT_FALSE(file.open(dir / "missing.txt"));  // a failed open closes what was open
-  EXPECT_FALSE(file.isOpen());
+  ASSERT_TRUE(file.Open(dir / "ok.txt"));
+  EXPECT_FALSE(file.Open(dir / "missing.txt"));  // a failed open closes what was open
+  EXPECT_FALSE(file.IsOpen());
 }
 
 }  // namespace

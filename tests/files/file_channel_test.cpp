@@ -277,11 +277,11 @@ TEST_F(FileChannelTest, ReadsPackedFilesByTheirPlainNames) {
   ravelin::files_test::AppendHandPack(
       carrier, {{"LEVEL.TXT", ravelin::files_test::TextBytes("packed line\r\nsecond")}}, false);
   ravelin::files_test::WriteBytes(path("game"), carrier);
-  ravelin::files::GeneralResolver().reset(path("game"));
+  ravelin::files::GeneralResolver().Reset(path("game"));
   ASSERT_EQ(FILE_OPEN(0, "data/level.txt", 1), 1);
   EXPECT_EQ(FILE_READ_LINE(0), "packed line");
   // The next lookup releases the unpacked block; the channel still reads it.
-  ravelin::files::GeneralResolver().resolve("other.txt", true);
+  ravelin::files::GeneralResolver().Resolve("other.txt", true);
   EXPECT_EQ(FILE_READ_LINE(0), "second");
 }
 

@@ -29,7 +29,7 @@ TEST_F(FilesLifetimeTest, StopFilesClosesChannelsAndWritesBackChangedTables) {
   EXPECT_EQ(readFile("lines.txt"), "a\r\nB\r\n");
   EXPECT_EQ(readFile("channel.bin"), "written\r\n");
   EXPECT_EQ(FILE_FREE_CHANNEL(), 0);
-  EXPECT_FALSE(ravelin::files::Channels().find(3)->isOpen());
+  EXPECT_FALSE(ravelin::files::Channels().Find(3)->IsOpen());
 
   // A second stop finds nothing changed: files edited since stay as they are.
   writeFile("settings.ini", "edited");

@@ -112,7 +112,7 @@ TEST_F(LineFileTest, LinesComeFromThePack) {
   ravelin::files_test::AppendHandPack(
       carrier, {{"LEVELS.TXT", ravelin::files_test::TextBytes("one\r\ntwo")}}, false);
   ravelin::files_test::WriteBytes(path("game"), carrier);
-  ravelin::files::GeneralResolver().reset(path("game"));
+  ravelin::files::GeneralResolver().Reset(path("game"));
   EXPECT_EQ(LINEFILE_GET("levels.txt", 1), "two");
   EXPECT_EQ(errorCode(), 0);
 }

@@ -30,8 +30,8 @@ TEST_F(LongLinesTest, ASettingsValueRunsToTheEndOfItsLine) {
     EXPECT_EQ(INI_GET("A", "note"), value.c_str());
     EXPECT_EQ(INI_GET("A", "user.admin"), "NO_DATA");
     EXPECT_EQ(INI_GET("A", "next"), "2");
-    ASSERT_EQ(ravelin::files::Settings().sections().size(), 1u);
-    EXPECT_EQ(ravelin::files::Settings().sections()[0].keys.size(), 2u);
+    ASSERT_EQ(ravelin::files::Settings().Sections().size(), 1u);
+    EXPECT_EQ(ravelin::files::Settings().Sections()[0].keys.size(), 2u);
 
     INI_PUT("A", "next", "3");
     ravelin::files::StopFiles();

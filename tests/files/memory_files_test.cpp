@@ -78,49 +78,49 @@ TEST(MemoryVirtualFile, NamesOfBlocksThatAreNotLiveAreRefused) {
   VirtualFile file;
   // Ids nobody registered, including ones that look like addresses.
   for (MemoryBlockId unknown : {0u, id + 1000u, 0x7fff0000u, 0xffffffffu}) {
-    EXPECT_FALSE(file.open(MemoryFileName(5, unknown))) << unknown;
+    EXPECT_FALSE(file.Open(MemoryFileName(5, unknown))) << unknown;
   }
   // More bytes than the block holds: the size field comes from text.
-  EXPECT_FALSE(file.open(MemoryFileName(6, id)));
-  EXPECT_TRUE(file.open(MemoryFileName(3, id)));  // a prefix is fine
-  EXPECT_EQ(file.size(), 3u);
-  ASSERT_TRUE(file.open(block.name));
-  EXPECT_TRUE(file.isMemory());
-  EXPECT_EQ(file.size(), 5u);
+  EXPECT_FALSE(file.Open(MemoryFileName(6, id)));
+  EXPECT_TRUE(file.Open(MemoryFileName(3, id)));  // a prefix is fine
+  EXPECT_EQ(file.Size(), 3u);
+  ASSERT_TRUE(file.Open(block.name));
+  EXPECT_TRUE(file.IsMemory());
+  EXPECT_EQ(file.Size(), 5u);
 }
 
 TEST(MemoryVirtualFile, ReadPastTheEndCopiesWhatIsLeftAndReadFromBeyondFails) {
   Block block(TextBytes("0123456789"));
   VirtualFile file;
-  ASSERT_TRUE(file.open(block.name));
+  ASSERT_TRUE(file.Open(block.name));
   char buffer[16] = {};
-  ASSERT_TRUE(file.read(buffer, 4));
+  ASSERT_TRUE(file.Read(buffer, 4));
   EXPECT_EQ(std::string(buffer, 4), "0123");
   std::memset(buffer, '.', sizeof buffer);
-  EXPECT_TRUE(file.read(buffer, 16));  // only 6 bytes are left: copied, still a success
+  EXPECT_TRUE(file.Read(buffer, 16));  // only 6 bytes are left: copied, still a success
   EXPECT_EQ(std::string(buffer, 7), "456789.");
-  EXPECT_EQ(file.position(), 10u);
-  EXPECT_TRUE(file.read(buffer, 1));  // at the very end: nothing copied, success
-  EXPECT_EQ(file.position(), 10u);
+  EXPECT_EQ(file.Position(), 10u);
+  EXPECT_TRUE(file.Read(buffer, 1));  // at the very end: nothing copied, success
+  EXPECT_EQ(file.Position(), 10u);
 
   // Exact reads (outside data) and integers need every byte.
-  ASSERT_TRUE(file.seek(8));
+  ASSERT_TRUE(file.Seek(8));
   std::int32_t value = -1;
-  EXPECT_FALSE(file.readInt32(value));
+  EXPECT_FALSE(file.ReadInt32(value));
   EXPECT_EQ(value, 0);
-  EXPECT_FALSE(file.seek(11));
+  EXPECT_FALSE(file.Seek(11));
 }
 
 TEST(MemoryVirtualFile, OpenBlockStaysReadableAfterItsNameDies) {
   MemoryBlockId id = RegisterMemoryBlock(TextBytes("\x01\x02\x03\x04"));
   VirtualFile file;
-  ASSERT_TRUE(file.open(MemoryFileName(4, id)));
+  ASSERT_TRUE(file.Open(MemoryFileName(4, id)));
   ASSERT_TRUE(ReleaseMemoryBlock(id));
   std::int32_t value = 0;
-  ASSERT_TRUE(file.readInt32(value));
+  ASSERT_TRUE(file.ReadInt32(value));
   EXPECT_EQ(value, 0x04030201);
   VirtualFile again;
-  EXPECT_FALSE(again.open(MemoryFileName(4, id)));
+  EXPECT_FALSE(again.Open(MemoryFileName(4, id)));
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST(DamagedPack, EveryKindOfDamageIsAMissNotACrash) {
       TempFolder dir;
       WriteBytes(dir / "carrier", carrier.bytes);
       Resolver resolver(dir / "carrier");
-      ResolveResult a = resolver.resolve("a.txt", true);
+      ResolveResult a = resolver.Resolve("a.txt", true);
       EXPECT_FALSE(a.found) << c.what << (fromEnd ? " (from end)" : "");
       EXPECT_EQ(a.name, "") << c.what;
-      EXPECT_EQ(resolver.resolve("b.txt", true).found, c.bStillFound)
+      EXPECT_EQ(resolver.Resolve("b.txt", true).found, c.bStillFound)
           << c.what << (fromEnd ? " (from end)" : "");
     }
   }
@@ -98,8 +98,8 @@ TEST(DamagedPack, EveryTruncationFailsCleanly) {
   for (std::size_t keep = 0; keep < good.bytes.size(); keep += (keep < 700 ? 1 : 37)) {
     WriteBytes(dir / "cut", Bytes(good.bytes.begin(), good.bytes.begin() + keep));
     Resolver resolver(dir / "cut");
-    EXPECT_FALSE(resolver.resolve("a.txt", true).found) << keep;
-    EXPECT_FALSE(resolver.resolve("b.txt", true).found) << keep;
+    EXPECT_FALSE(resolver.Resolve("a.txt", true).found) << keep;
+    EXPECT_FALSE(resolver.Resolve("b.txt", true).found) << keep;
   }
 }
 
@@ -109,8 +109,8 @@ TEST(DamagedPack, TrailerMarkIsCaseSensitive) {
   TempFolder dir;
   WriteBytes(dir / "carrier", c.bytes);
   Resolver resolver(dir / "carrier");
-  EXPECT_FALSE(resolver.resolve("b.txt", true).found);
-  EXPECT_FALSE(resolver.packEnabled());
+  EXPECT_FALSE(resolver.Resolve("b.txt", true).found);
+  EXPECT_FALSE(resolver.PackEnabled());
 }
 
 // A value in kB from /proc/self/status ("VmRSS", "VmHWM"); 0 when missing.
@@ -170,7 +170,7 @@ TEST(DamagedPack, AClaimOfAGigabyteOverAFewMegabytesOfStreamCostsNoGigabyte) {
   const std::size_t rise = ChildMemoryRiseMiB(
       [&] {
         Resolver resolver(dir / "carrier");
-        return resolver.resolve("huge.bin", true).found;
+        return resolver.Resolve("huge.bin", true).found;
       },
       found);
   EXPECT_FALSE(found);

@@ -28,15 +28,15 @@ int RunTool(const std::string& arguments, std::string* output = nullptr) {
 }
 
 Bytes ReadThroughResolver(Resolver& resolver, const std::string& name) {
-  ResolveResult r = resolver.resolve(name, true);
+  ResolveResult r = resolver.Resolve(name, true);
   VirtualFile file;
-  if (!r.found || !file.open(r.name)) return {};
+  if (!r.found || !file.Open(r.name)) return {};
   // Read the way loaders do: a header integer, then the rest in chunks.
   Bytes bytes;
   std::uint8_t chunk[4096];
-  while (file.position() < file.size()) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, file.size() - file.position()));
-    if (!file.read(chunk, n)) return {};
+  while (file.Position() < file.Size()) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, file.Size() - file.Position()));
+    if (!file.Read(chunk, n)) return {};
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   return bytes;
@@ -119,7 +119,7 @@ TEST(PackTool, RefusesWhatTheReaderCouldNotUse) {
   const Bytes pack = ReadBytes(dir / "media.pack");
   joined.insert(joined.end(), pack.begin(), pack.end());
   WriteBytes(dir / "joined", joined);
-  resolver.reset(dir / "joined");
+  resolver.Reset(dir / "joined");
   EXPECT_EQ(ReadThroughResolver(resolver, "x.png"), TextBytes("2"));
 }
 

@@ -32,9 +32,9 @@ class ProgramFilesTest : public ::testing::Test {
   void TearDown() override {
     for (int channel = 0; channel < ravelin::files::kChannelCount; ++channel) FILE_CLOSE(channel);
     // Changed tables are written while the folder still exists, then forgotten.
-    ravelin::files::Settings().open("");
-    ravelin::files::Lines().use("");
-    ravelin::files::GeneralResolver().reset({});
+    ravelin::files::Settings().Open("");
+    ravelin::files::Lines().Use("");
+    ravelin::files::GeneralResolver().Reset({});
     // The unpack folder goes with the test's folder; the next test starts afresh.
     ravelin::files::StopFiles();
     ravelin::files::StartFiles();

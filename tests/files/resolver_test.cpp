@@ -19,9 +19,9 @@ using namespace ravelin::files_test;
 // Everything a lookup handed out, read back through VirtualFile.
 Bytes ReadResolved(const std::string& name) {
   VirtualFile file;
-  if (!file.open(name)) return {};
-  Bytes bytes(static_cast<std::size_t>(file.size()));
-  if (!file.readExact(bytes.data(), bytes.size())) return {};
+  if (!file.Open(name)) return {};
+  Bytes bytes(static_cast<std::size_t>(file.Size()));
+  if (!file.ReadExact(bytes.data(), bytes.size())) return {};
   return bytes;
 }
 
@@ -52,14 +52,14 @@ TEST_F(ResolverTest, FindsPackedFilesByBareNameIgnoringCase) {
   for (bool fromEnd : {false, true}) {
     Resolver resolver(MakeCarrier(fromEnd));
     for (const char* name : {"Media/ground.png", "ground.png", "x\\y\\Ground.Png", "GROUND.PNG"}) {
-      ResolveResult r = resolver.resolve(name, true);
+      ResolveResult r = resolver.Resolve(name, true);
       ASSERT_TRUE(r.found) << name;
       EXPECT_TRUE(IsMemoryFileName(r.name)) << r.name;
       EXPECT_EQ(ReadResolved(r.name), ground) << name;
     }
     // A longer or shorter name is another name, not a prefix match.
     for (const char* name : {"ground.pn", "ground.pngx", "music.og"}) {
-      ResolveResult r = resolver.resolve(name, true);
+      ResolveResult r = resolver.Resolve(name, true);
       EXPECT_FALSE(r.found) << name;
       EXPECT_EQ(r.name, "") << name;
     }
@@ -70,7 +70,7 @@ TEST_F(ResolverTest, DiskComesBeforeThePack) {
   Resolver resolver(MakeCarrier(false));
   std::filesystem::create_directory(dir / "Media");
   WriteBytes(dir / "Media/ground.png", TextBytes("from disk"));
-  ResolveResult r = resolver.resolve("Media/ground.png", true);
+  ResolveResult r = resolver.Resolve("Media/ground.png", true);
   ASSERT_TRUE(r.found);
   EXPECT_EQ(r.name, "Media/ground.png");
   EXPECT_EQ(ReadResolved(r.name), TextBytes("from disk"));
@@ -97,7 +97,7 @@ TEST_F(ResolverTest, NegativeDirectoryOffsetCountsFromTheEnd) {
   WriteBytes(dir / "carrier", carrier);
 
   Resolver resolver(dir / "carrier");
-  ResolveResult r = resolver.resolve("data/TAIL.BIN", true);
+  ResolveResult r = resolver.Resolve("data/TAIL.BIN", true);
   ASSERT_TRUE(r.found);
   EXPECT_EQ(ReadResolved(r.name), content);
 }
@@ -105,21 +105,21 @@ TEST_F(ResolverTest, NegativeDirectoryOffsetCountsFromTheEnd) {
 TEST_F(ResolverTest, CarrierWithoutTrailerDisablesThePackForGood) {
   WriteBytes(dir / "plain", MixedBytes(100, 3));
   Resolver resolver(dir / "plain");
-  ResolveResult r = resolver.resolve("Media/ground.png", true);
+  ResolveResult r = resolver.Resolve("Media/ground.png", true);
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.name, "Media/ground.png");
-  EXPECT_FALSE(resolver.packEnabled());
+  EXPECT_FALSE(resolver.PackEnabled());
 
   // A pack that appears later is not looked at: the carrier is not read again.
   Bytes carrier = ReadBytes(dir / "plain");
   AppendHandPack(carrier, {{"ground.png", ground}}, false);
   WriteBytes(dir / "plain", carrier);
-  r = resolver.resolve("Media/ground.png", true);
+  r = resolver.Resolve("Media/ground.png", true);
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.name, "Media/ground.png");
 
-  resolver.reset(dir / "plain");  // start-up enables it again
-  EXPECT_TRUE(resolver.resolve("Media/ground.png", true).found);
+  resolver.Reset(dir / "plain");  // start-up enables it again
+  EXPECT_TRUE(resolver.Resolve("Media/ground.png", true).found);
 }
 
 TEST_F(ResolverTest, NamesThatCannotBeLookedUp) {
@@ -136,41 +136,41 @@ TEST_F(ResolverTest, NamesThatCannotBeLookedUp) {
       {MemoryFileName(5, 0x7fffffff), false},
   };
   for (const Case& c : cases) {
-    ResolveResult r = resolver.resolve(c.name, true);
+    ResolveResult r = resolver.Resolve(c.name, true);
     EXPECT_FALSE(r.found) << c.name.substr(0, 40);
     if (c.packSearched) {
       EXPECT_EQ(r.name, "") << c.name;
     }
   }
-  EXPECT_TRUE(resolver.packEnabled());
+  EXPECT_TRUE(resolver.PackEnabled());
   // Without a carrier the name comes back unchanged.
   Resolver noPack;
-  ResolveResult r = noPack.resolve("Media/missing.png", true);
+  ResolveResult r = noPack.Resolve("Media/missing.png", true);
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.name, "Media/missing.png");
 }
 
 TEST_F(ResolverTest, EachLookupEndsThePreviousResult) {
   Resolver resolver(MakeCarrier(true));
-  ResolveResult first = resolver.resolve("ground.png", true);
+  ResolveResult first = resolver.Resolve("ground.png", true);
   ASSERT_TRUE(first.found);
   // Looking up the resolver's own last name releases the block it names first.
-  EXPECT_FALSE(resolver.resolve(first.name, true).found);
+  EXPECT_FALSE(resolver.Resolve(first.name, true).found);
 
-  first = resolver.resolve("ground.png", true);
-  ResolveResult second = resolver.resolve("music.ogg", true);
+  first = resolver.Resolve("ground.png", true);
+  ResolveResult second = resolver.Resolve("music.ogg", true);
   ASSERT_TRUE(second.found);
   VirtualFile file;
-  EXPECT_FALSE(file.open(first.name));
+  EXPECT_FALSE(file.Open(first.name));
   EXPECT_EQ(ReadResolved(second.name), music);
 
   Resolver other(MakeCarrier(true));
-  ResolveResult foreign = other.resolve(second.name, true);
+  ResolveResult foreign = other.Resolve(second.name, true);
   EXPECT_TRUE(foreign.found);  // a live block of another resolver resolves to itself
   EXPECT_EQ(foreign.name, second.name);
 
-  resolver.reset({});
-  EXPECT_FALSE(file.open(second.name));
+  resolver.Reset({});
+  EXPECT_FALSE(file.Open(second.name));
 }
 
 TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
@@ -183,14 +183,14 @@ TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
   std::string folder;  // the private folder the files are unpacked to
   {
     Resolver resolver(carrier);
-    ResolveResult r = resolver.resolve("Media/ground.png", false);
+    ResolveResult r = resolver.Resolve("Media/ground.png", false);
     ASSERT_TRUE(r.found);
     EXPECT_EQ(r.name.rfind(dir / "tmp/", 0), 0u) << r.name;
     EXPECT_TRUE(r.name.ends_with("GROUND.PNG")) << r.name;
     folder = std::filesystem::path(r.name).parent_path();
     EXPECT_EQ(ReadBytes(r.name), ground);
 
-    ResolveResult next = resolver.resolve("music.ogg", false);
+    ResolveResult next = resolver.Resolve("music.ogg", false);
     ASSERT_TRUE(next.found);
     EXPECT_FALSE(std::filesystem::exists(r.name));
     EXPECT_EQ(ReadBytes(next.name), music);
@@ -199,20 +199,20 @@ TEST_F(ResolverTest, PlayerLookupsWriteTemporaryFilesThatTheNextLookupDeletes) {
     // written through: every lookup creates a file of its own.
     std::string target = dir / "victim";
     WriteBytes(target, TextBytes("keep"));
-    resolver.resolve("", false);
+    resolver.Resolve("", false);
     std::filesystem::create_symlink(target, next.name);
-    ResolveResult beside = resolver.resolve("music.ogg", false);
+    ResolveResult beside = resolver.Resolve("music.ogg", false);
     ASSERT_TRUE(beside.found);
     EXPECT_NE(beside.name, next.name);
     EXPECT_EQ(ReadBytes(beside.name), music);
     EXPECT_EQ(ReadBytes(target), TextBytes("keep"));
     std::filesystem::remove(next.name);
 
-    ResolveResult last = resolver.resolve("music.ogg", false);
+    ResolveResult last = resolver.Resolve("music.ogg", false);
     ASSERT_TRUE(last.found);
-    resolver.reset(carrier);
+    resolver.Reset(carrier);
     EXPECT_FALSE(std::filesystem::exists(last.name)) << "reset deletes the temporary file";
-    last = resolver.resolve("music.ogg", false);
+    last = resolver.Resolve("music.ogg", false);
     ASSERT_TRUE(std::filesystem::exists(last.name));
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "destroying the resolver cleans up";
@@ -227,7 +227,7 @@ TEST_F(ResolverTest, PackCanBeCarriedByAMemoryBlock) {
   AppendHandPack(carrier, {{"level.txt", TextBytes("level one")}}, true);
   MemoryBlockId id = RegisterMemoryBlock(carrier);
   Resolver resolver(MemoryFileName(static_cast<std::uint32_t>(carrier.size()), id));
-  ResolveResult r = resolver.resolve("levels/level.txt", true);
+  ResolveResult r = resolver.Resolve("levels/level.txt", true);
   ASSERT_TRUE(r.found);
   EXPECT_EQ(ReadResolved(r.name), TextBytes("level one"));
   ReleaseMemoryBlock(id);

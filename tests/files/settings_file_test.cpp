@@ -116,7 +116,7 @@ TEST_F(SettingsFileTest, SettingsComeFromThePackAndFromMemoryButAreNeverWrittenT
   ravelin::files_test::AppendHandPack(
       carrier, {{"GAME.INI", ravelin::files_test::TextBytes("[Video]\r\nWidth=640\r\n")}}, true);
   ravelin::files_test::WriteBytes(path("game"), carrier);
-  ravelin::files::GeneralResolver().reset(path("game"));
+  ravelin::files::GeneralResolver().Reset(path("game"));
   INI_OPEN("Config/game.ini");
   EXPECT_EQ(INI_GET("video", "width"), "640");
   INI_PUT("Video", "Width", "800");
@@ -138,7 +138,7 @@ TEST_F(SettingsFileTest, BinaryGarbageLoadsWithoutHarm) {
   for (std::size_t i = 0; i < garbage.size(); i += 97) garbage[i] = "\0[=\n\r;]"[i % 7];
   ravelin::files_test::WriteBytes(path("garbage.ini"), garbage);
   INI_OPEN(path("garbage.ini").c_str());
-  for (const ravelin::files::SettingsSection& section : ravelin::files::Settings().sections()) {
+  for (const ravelin::files::SettingsSection& section : ravelin::files::Settings().Sections()) {
     EXPECT_FALSE(section.keys.empty());
     for (const ravelin::files::SettingsKey& key : section.keys) {
       EXPECT_LE(key.key.size() + key.value.size(), 1024u);

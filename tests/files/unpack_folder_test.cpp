@@ -29,10 +29,10 @@ class UnpackFolderTest : public ProgramFilesTest {
     Bytes carrier = TextBytes("exe");
     layout_ = AppendHandPack(carrier, {{"ground.png", ground_}, {"music.ogg", music_}}, false);
     WriteBytes(path("game"), carrier);
-    resolver_.reset(path("game"));
+    resolver_.Reset(path("game"));
   }
   void TearDown() override {
-    resolver_.reset({});
+    resolver_.Reset({});
     ProgramFilesTest::TearDown();
   }
   // Where the entry at index went before unpacked files had a folder of
@@ -52,7 +52,7 @@ class UnpackFolderTest : public ProgramFilesTest {
 };
 
 TEST_F(UnpackFolderTest, FilesGoToAPrivateFolderUnderTheTemporaryFolder) {
-  ResolveResult r = resolver_.resolve("Media/ground.png", false);
+  ResolveResult r = resolver_.Resolve("Media/ground.png", false);
   ASSERT_TRUE(r.found);
   EXPECT_EQ(ReadBytes(r.name), ground_);
   EXPECT_TRUE(r.name.ends_with("ground.png")) << r.name;
@@ -72,11 +72,11 @@ TEST_F(UnpackFolderTest, APlantedFileOrLinkAtTheSharedNameChangesNothing) {
   WriteBytes(path("victim"), TextBytes("keep"));
   fs::create_symlink(path("victim"), plantedLink);
 
-  ResolveResult ground = resolver_.resolve("ground.png", false);
+  ResolveResult ground = resolver_.Resolve("ground.png", false);
   ASSERT_TRUE(ground.found);
   EXPECT_NE(ground.name, plantedFile);
   EXPECT_EQ(ReadBytes(ground.name), ground_);
-  ResolveResult music = resolver_.resolve("music.ogg", false);
+  ResolveResult music = resolver_.Resolve("music.ogg", false);
   ASSERT_TRUE(music.found);
   EXPECT_NE(music.name, plantedLink);
   EXPECT_EQ(ReadBytes(music.name), music_);
@@ -88,23 +88,23 @@ TEST_F(UnpackFolderTest, APlantedFileOrLinkAtTheSharedNameChangesNothing) {
 
 TEST_F(UnpackFolderTest, TwoResolversUnpackingOneEntryEachGetTheirOwnFile) {
   Resolver player(path("game"));
-  ResolveResult first = resolver_.resolve("music.ogg", false);
-  ResolveResult second = player.resolve("MUSIC.OGG", false);
+  ResolveResult first = resolver_.Resolve("music.ogg", false);
+  ResolveResult second = player.Resolve("MUSIC.OGG", false);
   ASSERT_TRUE(first.found);
   ASSERT_TRUE(second.found);
   EXPECT_NE(first.name, second.name);
-  player.reset({});  // releasing one leaves the other whole
+  player.Reset({});  // releasing one leaves the other whole
   EXPECT_EQ(ReadBytes(first.name), music_);
 }
 
 TEST_F(UnpackFolderTest, TwoProcessesEachUseAFolderOfTheirOwn) {
-  ResolveResult mine = resolver_.resolve("music.ogg", false);
+  ResolveResult mine = resolver_.Resolve("music.ogg", false);
   ASSERT_TRUE(mine.found);
   // A forked child unpacks the same entry, then ends its files subsystem.
   EXPECT_EXIT(
       {
         Resolver child(path("game"));  // the inherited one would release the parent's file
-        ResolveResult theirs = child.resolve("music.ogg", false);
+        ResolveResult theirs = child.Resolve("music.ogg", false);
         const bool apart = theirs.found && folderOf(theirs.name) != folderOf(mine.name) &&
                            ReadBytes(theirs.name) == music_ && ReadBytes(mine.name) == music_;
         StopFiles();
@@ -117,8 +117,8 @@ TEST_F(UnpackFolderTest, TwoProcessesEachUseAFolderOfTheirOwn) {
 }
 
 TEST_F(UnpackFolderTest, StopFilesLeavesNothingBehindAndAStartMakesAFreshFolder) {
-  ResolveResult kept = resolver_.resolve("ground.png", false);
-  ResolveResult released = PlayerResolver().resolve("ground.png", false);  // no pack: a miss
+  ResolveResult kept = resolver_.Resolve("ground.png", false);
+  ResolveResult released = PlayerResolver().Resolve("ground.png", false);  // no pack: a miss
   EXPECT_FALSE(released.found);
   ASSERT_TRUE(kept.found);
   const std::string folder = folderOf(kept.name);
@@ -132,11 +132,11 @@ TEST_F(UnpackFolderTest, StopFilesLeavesNothingBehindAndAStartMakesAFreshFolder)
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_TRUE(fs::exists(path("game"))) << "a link out of the folder is not followed";
   StopFiles();
-  EXPECT_FALSE(resolver_.resolve("ground.png", false).found) << "stopped: nothing unpacked to disk";
-  EXPECT_TRUE(resolver_.resolve("ground.png", true).found) << "memory lookups still work";
+  EXPECT_FALSE(resolver_.Resolve("ground.png", false).found) << "stopped: nothing unpacked to disk";
+  EXPECT_TRUE(resolver_.Resolve("ground.png", true).found) << "memory lookups still work";
 
   StartFiles();
-  ResolveResult again = resolver_.resolve("ground.png", false);
+  ResolveResult again = resolver_.Resolve("ground.png", false);
   ASSERT_TRUE(again.found);
   EXPECT_NE(folderOf(again.name), folder);
   StopFiles();

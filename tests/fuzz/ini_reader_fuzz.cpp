@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryBlockId id = RegisterMemoryBlock(MemoryBlock(data, data + size));
   {
     SettingsTable table;  // a table from a memory name is never written back
-    table.load(MemoryFileName(static_cast<std::uint32_t>(size), id));
-    for (const SettingsSection& section : table.sections()) {
-      for (const SettingsKey& key : section.keys) table.find(section.name, key.key);
+    table.Load(MemoryFileName(static_cast<std::uint32_t>(size), id));
+    for (const SettingsSection& section : table.Sections()) {
+      for (const SettingsKey& key : section.keys) table.Find(section.name, key.key);
     }
-    table.put("video", "width", "1024");
-    table.put("video", "", "");
-    table.find("VIDEO", "WIDTH");
+    table.Put("video", "width", "1024");
+    table.Put("video", "", "");
+    table.Find("VIDEO", "WIDTH");
   }
   ReleaseMemoryBlock(id);
   return 0;

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryBlockId id = RegisterMemoryBlock(MemoryBlock(data, data + size));
   VirtualFile carrier;
   PackTrailer trailer;
-  if (carrier.open(MemoryFileName(static_cast<std::uint32_t>(size), id)) &&
+  if (carrier.Open(MemoryFileName(static_cast<std::uint32_t>(size), id)) &&
       ReadPackTrailer(carrier, trailer) && StartPackDirectory(carrier, trailer)) {
     // Walk the directory first: unpacking moves the read position away from it.
     std::vector<PackEntry> entries;
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PackEntry found;
     FindPackEntry(carrier, trailer, "ground.png", found);
   }
-  carrier.close();
+  carrier.Close();
   ReleaseMemoryBlock(id);
   return 0;
 }

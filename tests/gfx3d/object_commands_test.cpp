@@ -43,7 +43,7 @@ class ObjectCommandsTest : public RuntimeTest {
     ravelin::testing::RunCommand(command + " 2>&1", &code);
     ASSERT_EQ(code, 0);
     for (const std::string& file : files) std::filesystem::remove(file);
-    ravelin::files::GeneralResolver().reset(Path("media.pack"));
+    ravelin::files::GeneralResolver().Reset(Path("media.pack"));
   }
   static RtString Rt(const std::string& text) { return RtString(text.c_str()); }
 };

@@ -66,22 +66,22 @@ TEST_F(LibraryCallTest, ArgumentsOfEveryKindReachTheFunction) {
 }
 
 TEST_F(LibraryCallTest, AModuleIsOpenedOnceAndClosedAtTheEnd) {
-  const std::size_t before = ravelin::files::LoadedModules().size();
+  const std::size_t before = ravelin::files::LoadedModules().Size();
   RtLibraryFunction add = Helper("helper_add");
   Helper("helper_store");
   Find("libm.so.6", "sin");
   Find("libm.so.6", "cos");
-  EXPECT_EQ(ravelin::files::LoadedModules().size(), before + 2);
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 2);
   // Names are kept in lower case: one given with capitals is opened again.
   const std::string dir = ravelin::testing::MakeTempDirectory("modules");
   const std::string upper = dir + "/CallHelper.so";
   ASSERT_EQ(symlink(RAVELIN_CALL_HELPER, upper.c_str()), 0);
   EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
   EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
-  EXPECT_EQ(ravelin::files::LoadedModules().size(), before + 4);
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 4);
 
   ravelin::files::LoadedModules().ReleaseAll();
-  EXPECT_EQ(ravelin::files::LoadedModules().size(), 0u);
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), 0u);
   ravelin::Errors().errorCode = 0;
   EXPECT_EQ(LIBRARY_CALL_INT(add, {1, 2}), 0);  // its library is gone: refused, not called
   EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile);

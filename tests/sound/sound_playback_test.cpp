@@ -175,7 +175,7 @@ TEST_F(AudioOutputTest, LoadsFromDiskPackAndMemory) {
                                &code);
   ASSERT_EQ(code, 0);
   std::filesystem::remove(packed);
-  ravelin::files::GeneralResolver().reset(dir_ + "/media.pack");
+  ravelin::files::GeneralResolver().Reset(dir_ + "/media.pack");
 
   const ravelin::files::MemoryBlockId id = ravelin::files::RegisterMemoryBlock(wav);
   const std::string memory = ravelin::files::MemoryFileName(static_cast<std::uint32_t>(wav.size()), id);

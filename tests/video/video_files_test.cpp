@@ -48,7 +48,7 @@ TEST_F(VideoFiles, ClipPlaysFromDiskPackAndMemory) {
                                &code);
   ASSERT_EQ(code, 0);
   std::filesystem::remove(tempDir_ + "/packed.mp4");
-  ravelin::files::PlayerResolver().reset(tempDir_ + "/media.pack");
+  ravelin::files::PlayerResolver().Reset(tempDir_ + "/media.pack");
 
   const ravelin::files::MemoryBlockId id = ravelin::files::RegisterMemoryBlock(clip);
   const std::string memory = ravelin::files::MemoryFileName(static_cast<std::uint32_t>(clip.size()), id);

@@ -32,7 +32,7 @@ int List(const std::string& carrier) {
   using namespace ravelin::files;
   VirtualFile file;
   PackTrailer trailer;
-  if (!file.open(carrier)) {
+  if (!file.Open(carrier)) {
     std::fprintf(stderr, "ravelin-pack: '%s' cannot be read\n", carrier.c_str());
     return 1;
   }

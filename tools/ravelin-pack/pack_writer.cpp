@@ -10,6 +10,7 @@
 #include "files/pack_format.h"
 #include "files/pack_reader.h"
 #include "files/virtual_file.h"
+#include "values/ascii_case.h"
 
 namespace ravelin::pack_tool {
 namespace {
@@ -27,13 +28,6 @@ struct Entry {
 std::string BareName(const std::string& path) {
   std::size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return text;
 }
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
@@ -64,7 +58,7 @@ bool BuildPack(const std::vector<std::string>& files, std::vector<std::uint8_t>&
     }
     // The reader matches names ignoring case and takes the first: a second
     // entry of the same name could never be found.
-    if (!seen.insert(Lower(entry.name)).second) {
+    if (!seen.insert(AsciiLowered(entry.name)).second) {
       error = "'" + path + "': another file is already packed as '" + entry.name + "'";
       return false;
     }
@@ -120,7 +114,7 @@ bool AppendPack(const std::string& carrier, const std::vector<std::uint8_t>& pac
   if (exists) {
     files::VirtualFile file;
     files::PackTrailer trailer;
-    if (!file.open(carrier)) {
+    if (!file.Open(carrier)) {
       error = "'" + carrier + "': cannot be read";
       return false;
     }
@@ -128,7 +122,7 @@ bool AppendPack(const std::string& carrier, const std::vector<std::uint8_t>& pac
       error = "'" + carrier + "' already carries a pack; append to a fresh copy";
       return false;
     }
-    originalSize = file.size();
+    originalSize = file.Size();
   }
   std::ofstream out(carrier, std::ios::binary | std::ios::app);
   out.write(reinterpret_cast<const char*>(pack.data()), static_cast<std::streamsize>(pack.size()));
