@@ -755,7 +755,8 @@ RtString DIR_CURRENT();                // the current folder with "/" separators
 RtNumber DIR_SET(const RtString& path);  // 1 when the current folder changed; else 0, error 3, folder unchanged
 // Lists the current folder into names: every folder ("." and ".." too) first, then the files matching
 // pattern ("*.*" all; "*" any run; "?" one byte but not a dot; letters in either case), each part
-// sorted by name ignoring case. Returns folders * 65536 + files.
+// sorted by name ignoring case. Returns folders * 65536 + files, each part at most 65535 (a folder
+// with more stops there; names still holds every name, names.dim1() being the true total).
 RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
 RtString FILE_DIALOG(RtInt open, const RtString& filter);  // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen
 // Starts a program from a command line (quotes group words, \" is a quote; no shell). wait != 0 waits and
