@@ -747,7 +747,9 @@ RtInt COLLISION_LAST_FACE();  // first vertex index of the triangle the last tes
 // keys included); characters outside 32 … 126 give nothing. Enter gives "\n" (10),
 // Backspace "\b" (8).
 RtString KEY_CHAR();          // the character of the next key press not yet reported, else ""; a held key counts once
-RtInt KEY_TO_CHAR(RtInt key);  // the character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none
+// The character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none. The keypad's
+// operators 181, 55, 74, 78 give '/', '*', '-', '+'; its digits and point give 0 (with Num Lock off they move).
+RtInt KEY_TO_CHAR(RtInt key);
 void TEXT_INPUT(RtString& text, RtInt x, RtInt y);  // edits text at x, y over the current picture until Enter
 
 // The current folder, folder listings, the file dialog and other programs.
