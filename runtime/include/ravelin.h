@@ -678,6 +678,8 @@ RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, R
 // Shader slots 0 … 254 hold GLSL vertex/fragment pairs; one is current at a
 // time; compiler and linker messages go to the log.
 
+// One load makes at most 1 GiB of vertex records, a ";KVW" list's parts all together; past it the load
+// fails as a damaged file does.
 RtInt OBJ_LOAD(const RtString& file, RtInt slot);  // 1 when loaded, 0 (error 3) when not; the slot's old parts go first
 RtInt OBJ_SAVE(const RtString& file, RtInt slot);  // binary ".kvx" 2.0; 1 when written (never a "mem://" name or an object without frames)
 RtInt OBJ_FACE_COUNT(RtInt slot);                   // triangles of frame 0 over all parts; 0 for an empty slot
