@@ -41,3 +41,15 @@ ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=2" \
   -vf "setpts='if(gte(N,25),PTS+1000/TB,PTS)'" -fps_mode passthrough \
   -c:v libx264 -preset veryfast -pix_fmt yuv420p "$out/jump.tmp.mp4"
 mv "$out/jump.tmp.mp4" "$out/jump_320x240.mp4"
+# Three seconds whose last two are stamped 29 seconds late, the pictures alone
+# and, as when recordings are joined, the pictures and the sound alike: the
+# pictures must go on at their pace, not hold one of them across the gap.
+ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=3" \
+  -vf "setpts='if(gte(N,25),PTS+29/TB,PTS)'" -fps_mode passthrough \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p "$out/jump29.tmp.mp4"
+mv "$out/jump29.tmp.mp4" "$out/jump29_320x240.mp4"
+ffmpeg -nostdin -v error -y -f lavfi -i "color=c=$top:s=320x240:r=25:d=3" \
+  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3" \
+  -vf "setpts='if(gte(N,25),PTS+29/TB,PTS)'" -af "asetpts='if(gte(T,1),PTS+29/TB,PTS)'" -fps_mode passthrough \
+  -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$out/jump29_sound.tmp.mp4"
+mv "$out/jump29_sound.tmp.mp4" "$out/jump29_sound_320x240.mp4"

@@ -44,5 +44,9 @@ RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names) {
   std::int32_t at = 0;
   for (RtString& name : folders) names(at++).swap(name);
   for (RtString& name : files) names(at++).swap(name);
-  return static_cast<RtNumber>(folders.size()) * 65536.0 + static_cast<RtNumber>(files.size());
+  // Each part of the count holds at most 65,535: a bigger part stops there
+  // rather than carry into the folders (the list itself stays whole).
+  constexpr std::size_t kMostPerPart = 65535;
+  return static_cast<RtNumber>(std::min(folders.size(), kMostPerPart)) * 65536.0 +
+         static_cast<RtNumber>(std::min(files.size(), kMostPerPart));
 }

@@ -55,7 +55,7 @@ int StoredTextureNumber(double value) {
   return number > 0 ? number - 1 : number;
 }
 
-bool LoadObjectList(std::string_view listName, ObjectSlot& slot) {
+bool LoadObjectList(std::string_view listName, ObjectSlot& slot, VertexBudget budget) {
   files::SettingsTable list;
   list.Load(listName);
   const std::string folder = ListFolder(listName);
@@ -82,7 +82,7 @@ bool LoadObjectList(std::string_view listName, ObjectSlot& slot) {
   for (std::size_t p = 1; p <= partCount; ++p) {
     MeshObjectX& part = slot.parts[p - 1];
     const std::string key = std::to_string(p);
-    if (!LoadKvx(folder + TextOf(list, "objects", key), part)) {
+    if (!LoadKvx(folder + TextOf(list, "objects", key), part, budget)) {
       slot.Release();
       return false;
     }

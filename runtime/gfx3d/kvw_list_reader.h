@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gfx3d/mesh_object.h"
 #include "gfx3d/object_slots.h"
 
 namespace ravelin::gfx3d {
@@ -22,8 +23,11 @@ std::string ListFolder(std::string_view listName);
 // minus 1; 0 and below are kept.
 int StoredTextureNumber(double value);
 
-// Loads the list's textures and parts into the (released) slot. On failure
-// the slot is released again and the failure logged.
-bool LoadObjectList(std::string_view listName, ObjectSlot& slot);
+// Loads the list's textures and parts into the (released) slot. All parts
+// together make no more vertex records than the budget (by default what one
+// load of a single object may make); each part's announced records are taken
+// from it before that part is made, and a part past it fails the list as a
+// failed allocation. On failure the slot is released again and the failure logged.
+bool LoadObjectList(std::string_view listName, ObjectSlot& slot, VertexBudget budget = VertexBudget());
 
 }  // namespace ravelin::gfx3d

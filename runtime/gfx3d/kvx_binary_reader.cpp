@@ -29,7 +29,8 @@ std::array<MeshVertex, 256> ColourTemplates(const std::vector<std::uint32_t>& co
 
 class BinaryReader {
  public:
-  BinaryReader(std::span<const std::uint8_t> bytes, MeshObject& object) : in_(bytes), object_(object) {}
+  BinaryReader(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget)
+      : in_(bytes), object_(object), budget_(budget) {}
 
   LoadFailure Read() {
     std::uint32_t magic = 0, frameCount = 0, colourCount = 0, textureCount = 0;
@@ -68,8 +69,7 @@ class BinaryReader {
     if (in_.left() < header || count > (in_.left() - header) / each || count > textures_.size()) {
       return LoadFailure::Read;
     }
-    if (count > kMaxLoadedVertices - loadedVertices_) return LoadFailure::Memory;
-    loadedVertices_ += count;
+    if (!budget_.Take(count)) return LoadFailure::Memory;
     MeshFrame& frame = object_.frames.emplace_back();
     // Each record is written once, from its colour's template: no zero-fill first.
     frame.vertices.reserve(count);
@@ -123,13 +123,18 @@ class BinaryReader {
   bool oldLayout_ = false;
   std::vector<TexturePair> textures_;
   std::array<MeshVertex, 256> templates_{};
-  std::size_t loadedVertices_ = 0;
+  VertexBudget& budget_;
 };
 
 }  // namespace
 
+LoadFailure ReadBinaryKvx(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget) {
+  return ReadInto(object, [&] { return BinaryReader(bytes, object, budget).Read(); });
+}
+
 LoadFailure ReadBinaryKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
-  return ReadInto(object, [&] { return BinaryReader(bytes, object).Read(); });
+  VertexBudget budget;
+  return ReadBinaryKvx(bytes, object, budget);
 }
 
 }  // namespace ravelin::gfx3d

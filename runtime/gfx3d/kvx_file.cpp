@@ -11,10 +11,15 @@
 
 namespace ravelin::gfx3d {
 
-LoadFailure DecodeKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
+LoadFailure DecodeKvx(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget) {
   std::uint32_t magic = 0;
   if (bytes.size() >= 4) std::memcpy(&magic, bytes.data(), 4);
-  return magic == kKvxMagic ? ReadBinaryKvx(bytes, object) : ReadTextKvx(bytes, object);
+  return magic == kKvxMagic ? ReadBinaryKvx(bytes, object, budget) : ReadTextKvx(bytes, object, budget);
+}
+
+LoadFailure DecodeKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
+  VertexBudget budget;
+  return DecodeKvx(bytes, object, budget);
 }
 
 void LogLoadFailure(LoadFailure failure, std::string_view name) {
@@ -24,11 +29,11 @@ void LogLoadFailure(LoadFailure failure, std::string_view name) {
   LOG_APPEND(RtString(std::string(name).c_str()));
 }
 
-bool LoadKvx(std::string_view name, MeshObject& object) {
+bool LoadKvx(std::string_view name, MeshObject& object, VertexBudget& budget) {
   ObjectFileBytes file;
   LoadFailure failure = LoadFailure::Read;
   try {
-    if (file.Read(name)) failure = DecodeKvx(file.bytes(), object);
+    if (file.Read(name)) failure = DecodeKvx(file.bytes(), object, budget);
   } catch (const std::bad_alloc&) {
     failure = LoadFailure::Memory;  // the file's own bytes did not fit
   }
@@ -38,6 +43,11 @@ bool LoadKvx(std::string_view name, MeshObject& object) {
     return false;
   }
   return true;
+}
+
+bool LoadKvx(std::string_view name, MeshObject& object) {
+  VertexBudget budget;
+  return LoadKvx(name, object, budget);
 }
 
 }  // namespace ravelin::gfx3d

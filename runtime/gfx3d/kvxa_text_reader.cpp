@@ -88,7 +88,7 @@ std::size_t FirstLineEnd(std::string_view text) {
 
 class TextReader {
  public:
-  TextReader(std::string_view text, MeshObject& object) : object_(object) {
+  TextReader(std::string_view text, MeshObject& object, VertexBudget& budget) : object_(object), budget_(budget) {
     const std::size_t end = FirstLineEnd(text);
     numbers_ = NumberStream(end < text.size() ? text.substr(end + 1) : std::string_view());
   }
@@ -102,7 +102,7 @@ class TextReader {
     std::size_t frameCount = 0;
     if (!numbers_.Count(frameCount, 1)) return LoadFailure::Read;
     // Every frame repeats one record per face corner.
-    if (corners_ != 0 && frameCount > kMaxLoadedVertices / corners_) return LoadFailure::Memory;
+    if (!budget_.Take(corners_, frameCount)) return LoadFailure::Memory;
     object_.frames.reserve(frameCount);
     for (std::size_t f = 0; f < frameCount; ++f) {
       if (!ReadFrame()) return LoadFailure::Read;
@@ -189,6 +189,7 @@ class TextReader {
   std::vector<TextFace> faces_;
   std::vector<TextVertex> vertices_;
   std::size_t corners_ = 0;
+  VertexBudget& budget_;
 };
 
 }  // namespace
@@ -201,13 +202,18 @@ bool HasKvxaFirstLine(std::span<const std::uint8_t> bytes) {
   return line == "KVXA";
 }
 
-LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
+LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget) {
   if (!HasKvxaFirstLine(bytes)) {
     object.clear();
     return LoadFailure::Read;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  return ReadInto(object, [&] { return TextReader(text, object).Read(); });
+  return ReadInto(object, [&] { return TextReader(text, object, budget).Read(); });
+}
+
+LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object) {
+  VertexBudget budget;
+  return ReadTextKvx(bytes, object, budget);
 }
 
 }  // namespace ravelin::gfx3d

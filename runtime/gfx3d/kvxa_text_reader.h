@@ -19,7 +19,11 @@ bool HasKvxaFirstLine(std::span<const std::uint8_t> bytes);
 
 // Replaces the object with the file's frames, one vertex record per face
 // corner. Counts and indices are checked before use; on failure the object
-// is left empty.
+// is left empty. All frames' records (frames × face corners, known from the
+// faces and the frame count) come out of the budget before any frame is made;
+// past it the load fails as Memory.
+LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget);
+// The same with a load's whole budget.
 LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object);
 
 }  // namespace ravelin::gfx3d

@@ -61,4 +61,21 @@ class MeshObjectX : public MeshObject {
 // failed allocation) what would pass this instead of trying.
 inline constexpr std::size_t kMaxLoadedVertices = (std::size_t{1} << 30) / sizeof(MeshVertex);
 
+// The vertex records one load may still make. A ";KVW" list's parts all draw
+// on one budget, so naming a big object many times cannot multiply the ceiling.
+class VertexBudget {
+ public:
+  explicit VertexBudget(std::size_t records = kMaxLoadedVertices) : left_(records) {}
+  std::size_t left() const { return left_; }
+  // Takes `times` × `each` records; false, with nothing taken, when fewer are left.
+  bool Take(std::size_t each, std::size_t times = 1) {
+    if (each != 0 && times > left_ / each) return false;
+    left_ -= each * times;
+    return true;
+  }
+
+ private:
+  std::size_t left_;
+};
+
 }  // namespace ravelin::gfx3d

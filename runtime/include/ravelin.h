@@ -435,7 +435,9 @@ RtString DIR_CURRENT();  // the current folder with "/" separators, ending in "/
 RtNumber DIR_SET(const RtString& path);
 // Lists the current folder into names: every folder ("." and ".." too) first, then the files
 // matching pattern ("*.*" all; "*" any run; "?" one byte but not a dot; letters in either case),
-// each part sorted by name ignoring case. Returns folders * 65536 + files.
+// each part sorted by name ignoring case. Returns folders * 65536 + files, each part at most
+// 65535 (a folder with more stops there; names still holds every name, names.dim1() being the
+// true total).
 RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
 // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen
 RtString FILE_DIALOG(RtInt open, const RtString& filter);
@@ -536,7 +538,9 @@ void JOYSTICK_RUMBLE(RtInt joystick, RtInt milliseconds, RtNumber x, RtNumber y)
 
 // the character of the next key press not yet reported, else ""; a held key counts once
 RtString KEY_CHAR();
-// the character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none
+// The character a key gives without modifiers (keys 28/156 give 10, 14 gives 8), 0 if none.
+// The keypad's operators 181, 55, 74, 78 give '/', '*', '-', '+'; its digits and point give 0
+// (with Num Lock off they move).
 RtInt KEY_TO_CHAR(RtInt key);
 // edits text at x, y over the current picture until Enter
 void TEXT_INPUT(RtString& text, RtInt x, RtInt y);
@@ -652,6 +656,8 @@ RtInt netLastSenderId();                 // the sender of the text NET_MESSAGE_R
 // Shader slots 0 … 254 hold GLSL vertex/fragment pairs; one is current at a
 // time; compiler and linker messages go to the log.
 
+// One load makes at most 1 GiB of vertex records, a ";KVW" list's parts all together; past it
+// the load fails as a damaged file does.
 // 1 when loaded, 0 (error 3) when not; the slot's old parts go first
 RtInt OBJ_LOAD(const RtString& file, RtInt slot);
 // binary ".kvx" 2.0; 1 when written (never a "mem://" name or an object without frames)

@@ -9,6 +9,15 @@ constexpr int kEnter = 28, kKeypadEnter = 156, kBackspace = 14;
 constexpr int kLeftShift = 42, kRightShift = 54;
 constexpr int kNoCharacterKeys[] = {29, kLeftShift, kRightShift, 56, 58, 69, 221};  // control, shift, alt, locks, menu
 
+// The keypad's operators give the same character on every layout and whatever
+// Num Lock says. Its digits and point give none: with Num Lock off they are
+// cursor keys, so a key alone does not tell which they are.
+struct KeypadOperator {
+  int key;
+  int character;
+};
+constexpr KeypadOperator kKeypadOperators[] = {{181, '/'}, {55, '*'}, {74, '-'}, {78, '+'}};
+
 int Printable(int c) { return c >= 32 && c <= 126 ? c : 0; }
 
 // Text of one press: a single character of 32 … 126, else 0 (accented letters,
@@ -21,6 +30,9 @@ int TextCharacter(const std::string& text) {
 int KeyCharacter(int key) {
   if (key == kEnter || key == kKeypadEnter) return 10;
   if (key == kBackspace) return 8;
+  for (const KeypadOperator& k : kKeypadOperators) {
+    if (key == k.key) return k.character;
+  }
   for (int k : kNoCharacterKeys) {
     if (key == k) return 0;
   }

@@ -19,10 +19,14 @@ constexpr double kSoundSlackSeconds = 0.03;
 // track may start later than the pictures, but a time stamp further ahead is
 // damage, not that much silence to keep in memory.
 constexpr double kLongestQueueSeconds = 10.0;
-// Pictures further apart than this in the file's time are a jump in its time
-// stamps (damage, or recordings joined): the clock carries on from the picture
-// before, so a damaged file neither stalls nor races.
-constexpr double kLongestPictureGapSeconds = 30.0;
+// A jump in the file's time stamps (damage, or recordings joined) is a time
+// more than this past the furthest either stream has reached, or this far
+// back from its own stream's last one. That stream's clock then carries on
+// from where it was, so the file neither holds a picture nor races. A picture
+// may still stay longer on purpose while the sound track goes on (it reaches
+// past the gap, so the gap is no jump); a longer gap with nothing in it, a
+// still picture with no sound, is taken for a jump and closed.
+constexpr double kLongestGapSeconds = 1.0;
 constexpr double kDefaultPictureSeconds = 1.0 / 25.0;
 
 // The decoder reads disk files and memory blocks alike through VirtualFile.
@@ -124,18 +128,28 @@ class Pass {
   long shown() const { return shown_; }  // pictures handed to the host so far
 
  private:
+  // Whether a stream's next time is a jump, `expected` being where that
+  // stream would go on from.
+  bool IsJump(double at, double expected) const {
+    return at > reachedSeconds_ + kLongestGapSeconds || at < expected - kLongestGapSeconds;
+  }
+
   // When the picture just decoded is due, on the pass's clock.
   void NotePicture() {
     const double stamped = decoder_->picture().seconds;
-    double at = stamped < 0.0 ? std::max(lastPictureSeconds_, 0.0) + pictureSeconds_ : stamped + shiftSeconds_;
-    if (lastPictureSeconds_ >= 0.0 && std::abs(at - lastPictureSeconds_) > kLongestPictureGapSeconds) {
-      shiftSeconds_ += lastPictureSeconds_ + pictureSeconds_ - at;
-      at = lastPictureSeconds_ + pictureSeconds_;
+    const double next = std::max(lastPictureSeconds_, 0.0) + pictureSeconds_;
+    double at = stamped < 0.0 ? next : stamped + pictureShiftSeconds_;
+    if (lastPictureSeconds_ >= 0.0 && IsJump(at, next)) {
+      pictureShiftSeconds_ += next - at;
+      at = next;
     }
-    if (lastPictureSeconds_ >= 0.0 && at > lastPictureSeconds_) pictureSeconds_ = at - lastPictureSeconds_;
+    // The usual step between pictures; a long still does not change it.
+    const double step = at - lastPictureSeconds_;
+    if (lastPictureSeconds_ >= 0.0 && step > 0.0 && step <= kLongestGapSeconds) pictureSeconds_ = step;
     lastPictureSeconds_ = at;
     pendingDue_ = at;
     picturesEndSeconds_ = std::max(picturesEndSeconds_, at + pictureSeconds_);
+    reachedSeconds_ = std::max(reachedSeconds_, picturesEndSeconds_);
     endSeconds_ = std::max(endSeconds_, picturesEndSeconds_);
   }
 
@@ -143,9 +157,14 @@ class Pass {
   void NoteSound() {
     const platform::VideoSound& block = decoder_->sound();
     if (block.seconds < 0.0) return;
-    const double soundEnd =
-        block.seconds + shiftSeconds_ + static_cast<double>(block.Frames()) / platform::kDeviceRate;
-    endSeconds_ = std::max(endSeconds_, std::min(soundEnd, picturesEndSeconds_ + kLongestQueueSeconds));
+    double start = block.seconds + soundShiftSeconds_;
+    if (soundEndSeconds_ >= 0.0 && IsJump(start, soundEndSeconds_)) {
+      soundShiftSeconds_ += soundEndSeconds_ - start;
+      start = soundEndSeconds_;
+    }
+    soundEndSeconds_ = start + static_cast<double>(block.Frames()) / platform::kDeviceRate;
+    reachedSeconds_ = std::max(reachedSeconds_, soundEndSeconds_);
+    endSeconds_ = std::max(endSeconds_, std::min(soundEndSeconds_, picturesEndSeconds_ + kLongestQueueSeconds));
   }
 
   // Queues a block so that it is heard when the pictures reach its time:
@@ -156,7 +175,7 @@ class Pass {
     const double queued = static_cast<double>(stream_->QueuedFrames()) / rate;
     if (queued > kLongestQueueSeconds) return;
     const double heardAt = now + queued;
-    const double gap = block.seconds < 0.0 ? 0.0 : block.seconds + shiftSeconds_ - heardAt;
+    const double gap = block.seconds < 0.0 ? 0.0 : block.seconds + soundShiftSeconds_ - heardAt;
     std::size_t skip = 0;
     if (gap > kSoundSlackSeconds) {
       stream_->PushSilence(static_cast<std::size_t>(std::min(gap, kLongestQueueSeconds - queued) * rate));
@@ -171,10 +190,14 @@ class Pass {
   std::vector<platform::VideoSound> early_;
   double earlyFrames_ = 0.0;
   double originSeconds_ = 0.0;
-  double shiftSeconds_ = 0.0;  // added to the file's times: its jumps taken out
-  double pendingDue_ = 0.0;    // when the decoder's picture is due
+  // Added to each stream's times in the file: its jumps taken out.
+  double pictureShiftSeconds_ = 0.0;
+  double soundShiftSeconds_ = 0.0;
+  double pendingDue_ = 0.0;  // when the decoder's picture is due
   double picturesEndSeconds_ = 0.0;
   double lastPictureSeconds_ = -1.0;
+  double soundEndSeconds_ = -1.0;  // where the sound track goes on from; below 0 before its first block
+  double reachedSeconds_ = 0.0;    // the furthest time either stream has reached
   double pictureSeconds_ = kDefaultPictureSeconds;
   double endSeconds_ = 0.0;
   long shown_ = 0;

@@ -11,6 +11,7 @@
 #include "gfx2d/picture_files.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx3d/engine3d.h"
+#include "gfx3d/kvw_list_reader.h"
 #include "gfx3d/kvx_writer.h"
 #include "kvx_bytes.h"
 #include "support/runtime_fixture.h"
@@ -233,6 +234,72 @@ TEST_F(ObjectCommandsTest, ObjectListWithAMissingPartOrTextureFails) {
     RtInt w = 0, h = 0;
     SPRITE_SIZE(ravelin::kFirstFontSlot - 1, w, h);
     EXPECT_EQ(w, 0);  // a texture loaded before the failure went again
+  }
+}
+
+// One budget covers every part of a list: a part that fits the ceiling on
+// its own is refused (as a failed allocation, before its frames are made)
+// when the parts before it have used part of the ceiling.
+TEST_F(ObjectCommandsTest, ObjectListPartsShareOneLoadBudget) {
+  Start();
+  // 1,200 records, loaded whole.
+  MeshObject small;
+  MeshFrame& frame = small.frames.emplace_back();
+  const std::vector<MeshVertex> from = TwoFrameObject().frames[0].vertices;
+  for (int i = 0; i < 400; ++i) {
+    frame.vertices.insert(frame.vertices.end(), from.begin(), from.begin() + 3);
+  }
+  Save("small.kvx", small);
+  // One face of `corners` corners in 1,000 frames announces within 1,000 records
+  // of the ceiling; its frames are missing, so alone it fails reading them.
+  const std::size_t frames = 1000;
+  const std::size_t corners = kMaxLoadedVertices / frames;
+  std::string text = "KVXA\n1.0 0 1 0 0 0 " + std::to_string(corners);
+  for (std::size_t i = 0; i < 2 * corners; ++i) text += " 0";
+  text += " " + std::to_string(frames) + "\n" + std::string(2 * frames, ' ');
+  const std::string big = WriteFile(Path("big.kvx"), ravelin::gfx3d_test::TextBytes(text));
+  struct Case {
+    const char* what;
+    std::string objects;
+    const char* failure;
+  } cases[] = {
+      {"the big part alone passes the budget", "count=1\n1=big.kvx\n", "# read error"},
+      {"after the small part it is past the budget", "count=2\n1=small.kvx\n2=big.kvx\n", "# malloc error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string list = WriteFile(Path("list.kvw"), ravelin::gfx3d_test::TextBytes(";KVW\n[objects]\n" + c.objects));
+    ERROR_CLEAR();
+    EXPECT_EQ(OBJ_LOAD(Rt(list), 0), 0);
+    EXPECT_EQ(ERROR_TEXT(), RtString("0003 no such file"));
+    EXPECT_EQ(OBJ_FACE_COUNT(0), 0);
+    EXPECT_EQ(OBJ_FREE_SLOT(), 0);
+    EXPECT_TRUE(Engine3D()->objects.Find(0)->parts.empty());
+    EXPECT_EQ(LogTail(2), (std::vector<std::string>{c.failure, big}));
+  }
+}
+
+// The sum over the parts is what counts: one object named many times.
+TEST_F(ObjectCommandsTest, ObjectListNamingOnePartManyTimesIsHeldToTheBudget) {
+  Start();
+  Save("one.kvx", TwoFrameObject());  // 2 frames of 6 records
+  struct Case {
+    std::size_t times;
+    std::size_t budget;
+    bool loads;
+  } cases[] = {{8, 100, true}, {9, 100, false}, {9, 108, true}, {20, 239, false}, {1, 11, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.times) + " times in " + std::to_string(c.budget));
+    std::string objects = "[objects]\ncount=" + std::to_string(c.times) + "\n";
+    for (std::size_t i = 1; i <= c.times; ++i) objects += std::to_string(i) + "=one.kvx\n";
+    const std::string list = WriteFile(Path("list.kvw"), ravelin::gfx3d_test::TextBytes(";KVW\n" + objects));
+    ObjectSlot slot;
+    EXPECT_EQ(LoadObjectList(list, slot, VertexBudget(c.budget)), c.loads);
+    EXPECT_EQ(slot.FaceCount(), c.loads ? 2 * c.times : 0);
+    if (!c.loads) {
+      EXPECT_EQ(LogTail(2), (std::vector<std::string>{"# malloc error", Path("one.kvx")}));
+    }
+    slot.Release();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,34 @@ TEST_F(DirectoryTest, ListsEveryFolderFirstThenTheMatchingFilesEachSortedIgnorin
     EXPECT_EQ(Names(names), expected) << c.pattern;
     EXPECT_EQ(result, 5 * 65536.0 + static_cast<double>(c.files.size())) << c.pattern;
   }
+}
+
+// Past 65,535 files the count's file part stays at 65,535 instead of carrying
+// into the folder part; every name is still listed.
+TEST_F(DirectoryTest, AFileCountPast65535StopsThereAndEveryNameIsListed) {
+  ASSERT_EQ(DIR_SET(dir_.c_str()), 1);
+  struct Case {
+    int files;  // in the folder after this case's files are made
+    double count;
+  } cases[] = {{65535, 2 * 65536.0 + 65535}, {65536, 2 * 65536.0 + 65535}, {70000, 2 * 65536.0 + 65535}};
+  int made = 0;
+  char name[16];
+  for (const Case& c : cases) {
+    for (; made < c.files; ++made) {
+      std::snprintf(name, sizeof name, "f%06d", made);
+      MakeFile(name);
+    }
+    RtStringArray names;
+    EXPECT_EQ(DIR_LIST("*.*", names), c.count) << c.files;
+    ASSERT_EQ(names.dim1(), 2 + c.files);
+    std::snprintf(name, sizeof name, "f%06d", c.files - 1);
+    EXPECT_STREQ(names(1 + c.files).data(), name);
+    EXPECT_EQ(DIR_LIST("f00000?", names), 2 * 65536.0 + 10);  // a pattern counts what it matches
+  }
+  ASSERT_EQ(chdir(startFolder_.c_str()), 0);
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+  EXPECT_FALSE(ec);
 }
 
 TEST_F(DirectoryTest, AnUnreadableFolderListsNothing) {

@@ -153,6 +153,8 @@ TEST_F(TextEntry, KeyToCharTranslatesKeyNumbersWithoutModifiers) {
       {"30", "97"},  {"2", "49"},   {"21", "121"}, {"44", "122"}, {"28", "10"}, {"156", "10"}, {"14", "8"},  {"42", "0"},  {"54", "0"},
       {"29", "0"},   {"56", "0"},   {"57", "32"}, {"59", "0"},   {"1", "0"},   {"15", "0"},  {"12", "45"},
       {"83", "0"},   {"79", "0"},   {"200", "0"}, {"255", "0"},  {"256", "0"}, {"-1", "0"}, {"100000", "0"},
+      // The keypad: its operators give their character; its digits, like its point, none.
+      {"55", "42"},  {"74", "45"},  {"78", "43"}, {"181", "47"}, {"82", "0"},  {"71", "0"},
   };
   const std::vector<std::string> printed = AllPrinted("key");
   for (const Case& c : cases) {

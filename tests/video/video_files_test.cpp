@@ -134,5 +134,18 @@ TEST_F(VideoFiles, DamagedClipWithItsIndexEndsByItself) {
   EXPECT_LT(SecondsSince(start), 6.0) << "the player waited on the jump";
 }
 
+// Three seconds of content whose last two are stamped 29 s late, the pictures
+// alone or with the sound jumping alike: played in about three seconds.
+TEST_F(VideoFiles, AJumpOfLessThanThirtySecondsHoldsNoPicture) {
+  StartWindow();
+  if (HasFatalFailure() || IsSkipped()) return;
+  for (const char* clip : {"jump29_320x240.mp4", "jump29_sound_320x240.mp4"}) {
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(VIDEO_PLAY(Clip(clip).c_str()), 0) << clip;
+    EXPECT_GT(SecondsSince(start), 2.0) << clip << ": the pictures after the jump were rushed";
+    EXPECT_LT(SecondsSince(start), 10.0) << clip << ": the player waited on the jump";
+  }
+}
+
 }  // namespace
 }  // namespace ravelin::video_test
