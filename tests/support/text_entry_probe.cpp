@@ -40,11 +40,13 @@ void Edit() {
   RECT_FILL(0, 0, 320, 240, 255 * 65536);
   RECT_FILL(10, 10, 20, 20, 255);
   if (std::strcmp(mode, "--edit-on-enter") == 0) {
-    LOG_APPEND("waiting for Enter");
+    bool said = false;
     while (KEY_STATE(28) == 0) {
       RECT_FILL(0, 0, 320, 240, 255 * 65536);
       RECT_FILL(10, 10, 20, 20, 255);
       FRAME_SHOW();
+      if (!said) LOG_APPEND("waiting for Enter");  // a frame of the loop is on show
+      said = true;
     }
   }
   RtString text = initialText;
@@ -54,6 +56,7 @@ void Edit() {
 }
 
 void Poll() {
+  FRAME_SHOW();  // a frame is on show before the test is told to type
   LOG_APPEND("polling");
   for (;;) {
     RtString c = KEY_CHAR();
