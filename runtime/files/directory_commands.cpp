@@ -40,9 +40,9 @@ RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names) {
   auto byNameIgnoringCase = [](const RtString& a, const RtString& b) { return STR_COMPARE_NOCASE(a, b) < 0; };
   std::sort(folders.begin(), folders.end(), byNameIgnoringCase);
   std::sort(files.begin(), files.end(), byNameIgnoringCase);
-  names.redim(static_cast<std::int32_t>(folders.size() + files.size()));
+  names.Redim(static_cast<std::int32_t>(folders.size() + files.size()));
   std::int32_t at = 0;
-  for (RtString& name : folders) names(at++).swap(name);
-  for (RtString& name : files) names(at++).swap(name);
+  for (RtString& name : folders) names(at++).Swap(name);
+  for (RtString& name : files) names(at++).Swap(name);
   return static_cast<RtNumber>(folders.size()) * 65536.0 + static_cast<RtNumber>(files.size());
 }

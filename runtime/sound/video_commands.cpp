@@ -10,7 +10,7 @@ RtInt PlayVideoCommand(const RtString& file, bool loop) {
   SoundSystem* sound = ActiveSound();
   if (sound == nullptr || sound->videoHost() == nullptr) return kVideoNotPlayable;
   const RtInt result =
-      PlayVideo(std::string_view(file.data(), file.length()), loop, sound->deviceOpen(), *sound->videoHost());
+      PlayVideo(std::string_view(file.Data(), file.Length()), loop, sound->deviceOpen(), *sound->videoHost());
   if (result == kVideoNotPlayable) ravelin::RecordError(ravelin::kErrorNoSuchFile);
   return result;
 }

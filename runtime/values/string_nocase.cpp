@@ -9,8 +9,8 @@ int Lowered(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + 32 
 }  // namespace
 
 RtNumber STR_COMPARE_NOCASE(const RtString& a, const RtString& b) {
-  const char* left = a.data();
-  const char* right = b.data();
+  const char* left = a.Data();
+  const char* right = b.Data();
   for (;; ++left, ++right) {
     const int difference = Lowered(static_cast<unsigned char>(*left)) -
                            Lowered(static_cast<unsigned char>(*right));

@@ -52,7 +52,7 @@ void Edit() {
   RtString text = initialText;
   LOG_APPEND("editor open");
   TEXT_INPUT(text, 100, 120);
-  Say("text %lld[%s]\n", text.length(), text.data());
+  Say("text %lld[%s]\n", text.Length(), text.Data());
 }
 
 void Poll() {
@@ -60,7 +60,7 @@ void Poll() {
   LOG_APPEND("polling");
   for (;;) {
     RtString c = KEY_CHAR();
-    if (c.length() > 0) Say("char %lld\n", static_cast<unsigned char>(c.data()[0]));
+    if (c.Length() > 0) Say("char %lld\n", static_cast<unsigned char>(c.Data()[0]));
     if (c == "\n") return;
     FRAME_SHOW();
   }
@@ -68,7 +68,7 @@ void Poll() {
 
 void Keys() {
   for (RtInt key : {30, 2, 21, 44, 28, 156, 14, 42, 54, 29, 56, 57, 59, 1, 15, 12, 83, 79, 200, 255, 256, -1, 100000}) {
-    Say("key %lld=%s\n", key, IntToText(KEY_TO_CHAR(key)).data());
+    Say("key %lld=%s\n", key, IntToText(KEY_TO_CHAR(key)).Data());
   }
 }
 
