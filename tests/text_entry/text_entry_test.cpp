@@ -26,17 +26,7 @@ class TextEntry : public ravelin::testing::ProgramTest {
   // cursor once that blinks on) where the probe's frames before it were blue.
   void WaitForTheEditor() {
     EXPECT_TRUE(ravelin::testing::WaitUntil(
-        [&] {
-          const ravelin::testing::Screenshot shot = Shot();
-          if (shot.width == 0) return false;
-          for (int y = kLineTop; y < kLineTop + CellHeight(); ++y) {
-            for (int x = kLineLeft; x < 320; ++x) {
-              if (!shot.Matches(x, y, 0, 0, 255, 8)) return true;
-            }
-          }
-          return false;
-        },
-        10s))
+        [&] { return InkIn(Shot(), kLineLeft, kLineTop, 320, kLineTop + CellHeight()); }, 10s))
         << "the editor is not on show\n" << Diagnosis();
   }
   // Waits until the character at `index` of the editor's line is drawn (the
@@ -46,17 +36,19 @@ class TextEntry : public ravelin::testing::ProgramTest {
     const int left = kLineLeft + index * CellWidth();
     return ravelin::testing::WaitUntil(
         [&] {
-          if (!child.Running()) return true;
-          const ravelin::testing::Screenshot shot = Shot();
-          if (shot.width == 0) return false;
-          for (int y = kLineTop; y < kLineTop + CellHeight() / 2; ++y) {
-            for (int x = left; x < left + CellWidth(); ++x) {
-              if (!shot.Matches(x, y, 0, 0, 255, 8)) return true;
-            }
-          }
-          return false;
+          return !child.Running() || InkIn(Shot(), left, kLineTop, left + CellWidth(), kLineTop + CellHeight() / 2);
         },
         10s);
+  }
+  // Whether the screenshot holds anything but the probe's blue in [x0, x1) x [y0, y1).
+  static bool InkIn(const ravelin::testing::Screenshot& shot, int x0, int y0, int x1, int y1) {
+    if (shot.width == 0) return false;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!shot.Matches(x, y, 0, 0, 255, 8)) return true;
+      }
+    }
+    return false;
   }
   ravelin::testing::Screenshot Shot() const { return ravelin::testing::TakeScreenshot(windowId_, 320, 240); }
   // The font's cell, as the probe printed it before the editor opened.
