@@ -49,7 +49,7 @@ void CrateScene::Setup() {
   PHYS_DEF_DENSITY(Handle(crateBox_), 1.0f);
   PHYS_DEF_FRICTION(Handle(crateBox_), 0.3f);
 
-  crates_.redim(1024);
+  crates_.Redim(1024);
   crateCount_ = 0;
   nextSpawn_ = static_cast<RtInt>(TIMER_MS()) + 2000;
   mouseX_ = mouseY_ = button1_ = button2_ = 0;

@@ -250,7 +250,7 @@ int main() {
     return 1;
   }
   RtArray grid;
-  grid.redim(map->width, map->height);
+  grid.Redim(map->width, map->height);
   for (int y = 0; y < map->height; ++y) {
     for (int x = 0; x < map->width; ++x) grid(x, y) = map->passable[static_cast<std::size_t>(y * map->width + x)];
   }

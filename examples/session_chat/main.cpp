@@ -35,7 +35,7 @@ void AddLine(const std::string& line) {
 std::map<RtInt, std::string> names;
 const std::string& NameOf(RtInt id) {
   auto known = names.find(id);
-  if (known == names.end()) known = names.emplace(id, NET_PLAYER_NAME(id).data()).first;
+  if (known == names.end()) known = names.emplace(id, NET_PLAYER_NAME(id).Data()).first;
   return known->second;
 }
 
@@ -66,8 +66,8 @@ void APP_MAIN() {
     }
     while (me != 0) {
       const RtString received = NET_MESSAGE_RECEIVE(me);
-      if (received.empty()) break;
-      AddLine(NameOf(netLastSenderId()) + ": " + received.data());
+      if (received.Empty()) break;
+      AddLine(NameOf(netLastSenderId()) + ": " + received.Data());
     }
     for (RtInt left = NET_PLAYER_LEFT(); left != 0; left = NET_PLAYER_LEFT()) {
       AddLine("player " + std::to_string(left) + " left");

@@ -41,7 +41,7 @@ void WriteLittleEndian(RtInt channel, std::uint64_t value, int width) {
 RtString StringUpToNul(const std::string& bytes) { return RtString(bytes.c_str()); }
 
 void WriteLine(RtInt channel, const RtString& text) {
-  std::string line(text.data(), text.length());
+  std::string line(text.Data(), text.Length());
   line += "\r\n";
   WriteBytes(channel, line.data(), line.size());
 }
@@ -122,7 +122,7 @@ void FILE_WRITE_DOUBLE(RtInt channel, RtNumber value) {
   WriteLittleEndian(channel, std::bit_cast<std::uint64_t>(value), 8);
 }
 void FILE_WRITE_STRING(RtInt channel, const RtString& text) {
-  WriteBytes(channel, text.data(), text.length());
+  WriteBytes(channel, text.Data(), text.Length());
 }
 void FILE_WRITE_LINE(RtInt channel, const RtString& text) { WriteLine(channel, text); }
 void FILE_WRITE_LINE_NUMBER(RtInt channel, RtNumber value) {

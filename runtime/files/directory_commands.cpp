@@ -40,10 +40,10 @@ RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names) {
   auto byNameIgnoringCase = [](const RtString& a, const RtString& b) { return STR_COMPARE_NOCASE(a, b) < 0; };
   std::sort(folders.begin(), folders.end(), byNameIgnoringCase);
   std::sort(files.begin(), files.end(), byNameIgnoringCase);
-  names.redim(static_cast<std::int32_t>(folders.size() + files.size()));
+  names.Redim(static_cast<std::int32_t>(folders.size() + files.size()));
   std::int32_t at = 0;
-  for (RtString& name : folders) names(at++).swap(name);
-  for (RtString& name : files) names(at++).swap(name);
+  for (RtString& name : folders) names(at++).Swap(name);
+  for (RtString& name : files) names(at++).Swap(name);
   // Each part of the count holds at most 65,535: a bigger part stops there
   // rather than carry into the folders (the list itself stays whole).
   constexpr std::size_t kMostPerPart = 65535;

@@ -8,7 +8,7 @@
 namespace ravelin::files {
 
 // The bytes of a program string, embedded NULs included.
-inline std::string_view TextOf(const RtString& text) { return {text.data(), text.length()}; }
+inline std::string_view TextOf(const RtString& text) { return {text.Data(), text.Length()}; }
 
 // A name the system can be asked about: not empty and without an embedded
 // NUL, which would silently cut the name short.

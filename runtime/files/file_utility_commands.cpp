@@ -89,7 +89,7 @@ RtInt DIR_CREATE(const RtString& name) {
 }
 
 void PATH_TO_SLASHES(RtString& path) {
-  if (path.empty()) return;
-  char* bytes = path.writableBuffer(path.length());
-  std::replace(bytes, bytes + path.length(), '\\', '/');
+  if (path.Empty()) return;
+  char* bytes = path.WritableBuffer(path.Length());
+  std::replace(bytes, bytes + path.Length(), '\\', '/');
 }

@@ -30,7 +30,7 @@ RtString GetLine(const RtString& name, int index) {
   const std::string_view text = Lines().Line(index);
   RtString line(std::string(text).c_str());
   STR_TRIM_CONTROL(line);
-  return line.empty() ? RtString("NO_DATA") : line;
+  return line.Empty() ? RtString("NO_DATA") : line;
 }
 
 RtInt PutLine(const RtString& name, int index, const RtString& text) {

@@ -289,10 +289,10 @@ void SetBuildInfo(BuildTextFunction buildStamp, BuildTextFunction projectId) {
 RtString PLATFORM_INFO(RtString& key) {
   using namespace ravelin;
   // The entry-point name keeps the caller's spelling; only the key is upper-cased.
-  const std::string asWritten(key.data(), key.length());
+  const std::string asWritten(key.Data(), key.Length());
   STR_UPPER_IN_PLACE(key);
   // Compared by length, so text after an embedded NUL cannot pass for a key.
-  const std::string_view k(key.data(), key.length());
+  const std::string_view k(key.Data(), key.Length());
 
   if (k.empty()) return RtString("LINUX");
   if (k.starts_with("GLEXT:")) {

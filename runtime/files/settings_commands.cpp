@@ -5,7 +5,7 @@
 
 namespace {
 // Settings are text: like the file they come from, they end at a NUL.
-std::string_view TextUpToNul(const RtString& text) { return text.data(); }
+std::string_view TextUpToNul(const RtString& text) { return text.Data(); }
 }  // namespace
 
 void INI_OPEN(const RtString& name) { ravelin::files::Settings().Open(ravelin::files::TextOf(name)); }

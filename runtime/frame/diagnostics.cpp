@@ -13,7 +13,7 @@ using ravelin::Runtime;
 
 void DEBUG_PRINT(const RtString& text) {
   if (!ravelin::platform::DebuggerAttached()) return;
-  ravelin::platform::DebuggerOutput("TX" + std::string(text.data(), text.length()));
+  ravelin::platform::DebuggerOutput("TX" + std::string(text.Data(), text.Length()));
 }
 
 void DEBUG_BREAK(RtInt line) {

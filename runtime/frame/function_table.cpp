@@ -14,12 +14,12 @@ ProgramFunction FUNCTION_FIND(const char* name) {
 }
 
 RtNumber CALL_BY_NAME(const RtString& name) {
-  if (ProgramFunction function = FUNCTION_FIND(name.data())) {
+  if (ProgramFunction function = FUNCTION_FIND(name.Data())) {
     function();
     return 1;
   }
   // Both callbacks are optional: a program without them is not an error.
-  if (std::strcmp(name.data(), "RVL_ON_QUIT") == 0 || std::strcmp(name.data(), "RVL_WIN32_MSG") == 0) {
+  if (std::strcmp(name.Data(), "RVL_ON_QUIT") == 0 || std::strcmp(name.Data(), "RVL_WIN32_MSG") == 0) {
     return 0;
   }
   DEBUG_PRINT(RtString("CALLBYNAME \"") + name + "\" *** failed ***\n");

@@ -11,7 +11,7 @@ namespace {
 void AppendLine(const std::string& path, const RtString& text) {
   // The entry and its line end in one write: the file stays whole even when
   // two processes append to it.
-  std::string entry(text.data(), text.length());
+  std::string entry(text.Data(), text.Length());
   entry += "\r\n";
   if (ravelin::files::IsMemoryFileName(path)) {
     // A memory file grows by the line; a name of a block that is not live drops it.
@@ -30,7 +30,7 @@ void LOG_APPEND(const RtString& text) {
 }
 
 void LOG_APPEND(const RtString& path, const RtString& text) {
-  const std::string_view name(path.data(), path.length());
+  const std::string_view name(path.Data(), path.Length());
   // An embedded NUL would cut the name short and append to another file.
   if (name.empty() || name.find('\0') != std::string_view::npos) return;
   AppendLine(std::string(name), text);

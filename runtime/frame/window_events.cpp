@@ -10,7 +10,7 @@ void PauseForFocus(bool paused) {
   RuntimeState& rt = Runtime();
   // A program built for the debugger keeps running while the debugger has the focus.
   if (rt.settings.debugMode != 0 || !rt.running || !rt.renderer || !rt.renderer->window()) return;
-  std::string title = rt.windowTitle.data();
+  std::string title = rt.windowTitle.Data();
   rt.renderer->window()->SetTitle(paused ? title + " <pause>" : title);
   SetPaused(paused);
 }

@@ -14,7 +14,7 @@ void BACKGROUND_LOAD(const RtString& file) {
   // the whole picture applies.
   DecodeLimits limits;
   limits.wholeTexture = false;
-  if (!ReadPictureFile(file, bytes) || !DecodeImage(bytes, file.data(), kNoColourKey, limits, image) ||
+  if (!ReadPictureFile(file, bytes) || !DecodeImage(bytes, file.Data(), kNoColourKey, limits, image) ||
       image.width <= 0 || image.height <= 0) {
     RecordError(kErrorNoSuchFile);
     renderer->ClearBackground();

@@ -44,7 +44,7 @@ void FONT_LOAD(const RtString& file, RtInt font) {
   const int n = ClampFont(font);
   renderer->draw.currentFont = n;
   const int slot = ravelin::kFirstFontSlot + n;
-  if (file.length() > 0 && ravelin::LoadSlot(slot, file, renderer->sprites.fontKey, false)) return;
+  if (file.Length() > 0 && ravelin::LoadSlot(slot, file, renderer->sprites.fontKey, false)) return;
   ravelin::RecordError(ravelin::kErrorNoSuchFile);
   InstallBuiltinFont(*renderer, slot);
 }
@@ -70,7 +70,7 @@ void FONT_SIZE(RtNumber& width, RtNumber& height) {
 
 void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y) {
   Renderer2D* renderer = DrawingRenderer();
-  if (renderer == nullptr || text.length() == 0) return;
+  if (renderer == nullptr || text.Length() == 0) return;
   const int slot = ravelin::kFirstFontSlot + renderer->draw.currentFont;
   const ravelin::SpriteRecord* r = renderer->sprites.Record(slot);
   int cellWidth = 0, cellHeight = 0, rows = 0;
@@ -84,9 +84,9 @@ void TEXT_PRINT(const RtString& text, RtNumber x, RtNumber y) {
 
   std::vector<float>& v = renderer->draw.textVertices;
   v.clear();
-  v.reserve(static_cast<std::size_t>(text.length()) * 20);
-  for (std::uint32_t i = 0; i < text.length(); ++i) {
-    const int code = static_cast<unsigned char>(text.data()[i]) % (rows * 16);
+  v.reserve(static_cast<std::size_t>(text.Length()) * 20);
+  for (std::uint32_t i = 0; i < text.Length(); ++i) {
+    const int code = static_cast<unsigned char>(text.Data()[i]) % (rows * 16);
     const float u0 = (code % 16) * du, u1 = u0 + du;
     const float vB = static_cast<float>(rows - 1 - code / 16) * dv, vT = vB + dv;
     const float quad[20] = {px, y0 + ch, 0, u0, vB,  px + cw, y0 + ch, 0, u1, vB,

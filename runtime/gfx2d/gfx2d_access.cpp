@@ -27,10 +27,10 @@ Renderer2D* DrawingRenderer() {
 }
 
 bool ReadPictureFile(const RtString& name, std::vector<std::uint8_t>& bytes) {
-  return files::ReadResolvedFile({name.data(), name.length()}, bytes);
+  return files::ReadResolvedFile({name.Data(), name.Length()}, bytes);
 }
 
-bool PictureFileExists(const RtString& name) { return files::ResolvedFileExists({name.data(), name.length()}); }
+bool PictureFileExists(const RtString& name) { return files::ResolvedFileExists({name.Data(), name.Length()}); }
 
 void SetPrimitiveColour(const Renderer2D& renderer, RtInt colour) {
   colour &= 0xFFFFFF;

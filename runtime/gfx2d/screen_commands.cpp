@@ -7,7 +7,7 @@ using ravelin::DrawingRenderer;
 using ravelin::Renderer2D;
 
 namespace {
-std::string_view NameOf(const RtString& file) { return {file.data(), file.length()}; }
+std::string_view NameOf(const RtString& file) { return {file.Data(), file.Length()}; }
 }  // namespace
 
 void SCREEN_CREATE(RtInt screen, RtInt sprite, RtInt width, RtInt height) {

@@ -14,7 +14,7 @@ bool LoadSlot(int slot, const RtString& file, std::int32_t colourKey, bool norma
   if (renderer == nullptr) return false;
   std::vector<std::uint8_t> bytes;
   bool ok = ReadPictureFile(file, bytes) &&
-            renderer->sprites.Load(slot, bytes, file.data(), colourKey, normalMap);
+            renderer->sprites.Load(slot, bytes, file.Data(), colourKey, normalMap);
   renderer->ForgetGlState();  // textures were deleted, made and bound
   if (!ok) {
     renderer->sprites.Free(slot);

@@ -11,7 +11,7 @@ using ravelin::gfx3d::Engine3D;
 using ravelin::gfx3d::ObjectSlot;
 
 namespace {
-std::string_view View(const RtString& text) { return {text.data(), text.length()}; }
+std::string_view View(const RtString& text) { return {text.Data(), text.Length()}; }
 
 const ObjectSlot* UsedSlot(RtInt slot) {
   ravelin::gfx3d::Dirirari3D* engine = Engine3D();
@@ -41,7 +41,7 @@ RtInt OBJ_FACE_COUNT(RtInt slot) {
 }
 
 void OBJ_GET_FACE(RtInt slot, RtInt frame, RtInt face, RtArray& corners) {
-  corners.redim(3, 9);
+  corners.Redim(3, 9);
   const ObjectSlot* source = UsedSlot(slot);
   if (source == nullptr || frame < 0) return;
   const ravelin::gfx3d::MeshVertex* found = source->FindFace(static_cast<std::size_t>(frame), face);

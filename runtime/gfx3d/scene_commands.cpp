@@ -115,9 +115,9 @@ void PLACE_ROTATE(RtNumber degrees, RtNumber x, RtNumber y, RtNumber z) {
 
 void PLACE_MATRIX(const RtArray& matrix) {
   Dirirari3D* engine = ravelin::gfx3d::Engine3D();
-  if (engine == nullptr || matrix.dim1() != 16 || matrix.dim2() != 0 || matrix.elements() == nullptr) return;
+  if (engine == nullptr || matrix.Dim1() != 16 || matrix.Dim2() != 0 || matrix.Elements() == nullptr) return;
   ravelin::gfx3d::Mat4 entry;
-  for (int k = 0; k < 16; ++k) entry.m[static_cast<std::size_t>(k)] = static_cast<float>(matrix.elements()[k]);
+  for (int k = 0; k < 16; ++k) entry.m[static_cast<std::size_t>(k)] = static_cast<float>(matrix.Elements()[k]);
   engine->scene.placement.AddMatrix(entry);
 }
 

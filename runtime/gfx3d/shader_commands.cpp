@@ -7,7 +7,7 @@
 using ravelin::gfx3d::Engine3D;
 
 namespace {
-std::string_view View(const RtString& text) { return {text.data(), text.length()}; }
+std::string_view View(const RtString& text) { return {text.Data(), text.Length()}; }
 }  // namespace
 
 RtInt SHADER_LOAD(RtInt slot, const RtString& vertexFile, const RtString& fragmentFile) {

@@ -211,8 +211,8 @@ RtString STR_CHR(RtInt code);         // one byte, the low byte of code (also fo
 // printf "%<width>.<decimals>f"; |width| up to 4096, decimals 0..4096; a negative width
 // aligns left
 RtString NUM_FORMAT(RtNumber width, RtNumber decimals, RtNumber value);
-RtInt NUM_TEXT_LENGTH(RtNumber value);  // NumberToText(value).length()
-RtInt NUM_TEXT_LENGTH(RtInt value);     // IntToText(value).length()
+RtInt NUM_TEXT_LENGTH(RtNumber value);  // NumberToText(value).Length()
+RtInt NUM_TEXT_LENGTH(RtInt value);     // IntToText(value).Length()
 
 // Math; angles are in degrees.
 RtNumber MATH_SIN(RtNumber degrees);  // sine
@@ -436,7 +436,7 @@ RtNumber DIR_SET(const RtString& path);
 // Lists the current folder into names: every folder ("." and ".." too) first, then the files
 // matching pattern ("*.*" all; "*" any run; "?" one byte but not a dot; letters in either case),
 // each part sorted by name ignoring case. Returns folders * 65536 + files, each part at most
-// 65535 (a folder with more stops there; names still holds every name, names.dim1() being the
+// 65535 (a folder with more stops there; names still holds every name, names.Dim1() being the
 // true total).
 RtNumber DIR_LIST(const RtString& pattern, RtStringArray& names);
 // open (!= 0) or save dialog, filter "Text|*.txt|All|*.*"; "NO_FILE" when none chosen

@@ -31,18 +31,18 @@ class RtString {
   RtString& operator=(const char* text);           // exact-size copy of a text (null reads as "")
   RtString& operator=(const RtString& other);      // exact-size copy by length
   RtString& operator=(RtString&& other) noexcept;  // takes the buffer; other becomes empty
-  void swap(RtString& other) noexcept;             // exchanges buffers, capacities and lengths
+  void Swap(RtString& other) noexcept;             // exchanges buffers, capacities and lengths
 
-  const char* data() const { return data_; }             // NUL-terminated bytes, never null
-  std::uint32_t capacity() const { return capacity_; }   // bytes owned; 0 on the shared empty text
-  std::uint32_t length() const { return length_; }       // bytes before the terminator
-  bool empty() const { return length_ == 0; }            // whether the length is 0
+  const char* Data() const { return data_; }             // NUL-terminated bytes, never null
+  std::uint32_t Capacity() const { return capacity_; }   // bytes owned; 0 on the shared empty text
+  std::uint32_t Length() const { return length_; }       // bytes before the terminator
+  bool Empty() const { return length_ == 0; }            // whether the length is 0
 
-  void reserve(std::uint32_t n, bool keep);  // room for n characters; keep=false drops the contents
-  char* writableBuffer(std::uint32_t n);     // room for n characters, contents kept, to write into
-  void remeasure();                          // length = bytes before the first NUL (after writing)
-  void truncate(std::int64_t n);             // length = n, NUL written there, if 0 <= n < capacity
-  void clear();                              // frees the buffer, back to the shared empty text
+  void Reserve(std::uint32_t n, bool keep);  // room for n characters; keep=false drops the contents
+  char* WritableBuffer(std::uint32_t n);     // room for n characters, contents kept, to write into
+  void Remeasure();                          // length = bytes before the first NUL (after writing)
+  void Truncate(std::int64_t n);             // length = n, NUL written there, if 0 <= n < capacity
+  void Clear();                              // frees the buffer, back to the shared empty text
 
   RtString& operator+=(const RtString& tail);  // appends the bytes of tail (by length)
   RtString& operator+=(const char* tail);      // appends a NUL-terminated text
@@ -52,9 +52,9 @@ class RtString {
   RtString& operator+=(char) = delete;         // a char would append its code as a number
 
  private:
-  bool ownsBuffer() const { return data_ != sharedEmptyText; }
-  void assignExact(const char* bytes, std::uint32_t count);
-  void append(const char* bytes, std::uint32_t count);
+  bool OwnsBuffer() const { return data_ != sharedEmptyText; }
+  void AssignExact(const char* bytes, std::uint32_t count);
+  void Append(const char* bytes, std::uint32_t count);
 
   char* data_ = const_cast<char*>(sharedEmptyText);  // never written while shared
   std::uint32_t capacity_ = 0;
@@ -65,14 +65,14 @@ namespace ravelin {
 // Extents, strides and rank shared by every array kind (up to four dimensions).
 class ArrayShape {
  public:
-  std::int32_t dim1() const { return dim1_; }          // first extent as requested
-  std::int32_t dim2() const { return dim2_; }          // second extent, 0 when unused
-  std::int32_t dim3() const { return dim3_; }          // third extent, 0 when unused
-  std::int32_t dim4() const { return dim4_; }          // fourth extent, 0 when unused
-  std::int32_t rank() const { return rank_; }          // last non-zero extent (1..4), 0 when none
-  std::int32_t count1() const { return count1_; }      // stride of the second index
-  std::int32_t count12() const { return count12_; }    // stride of the third index
-  std::int32_t count123() const { return count123_; }  // stride of the fourth index
+  std::int32_t Dim1() const { return dim1_; }          // first extent as requested
+  std::int32_t Dim2() const { return dim2_; }          // second extent, 0 when unused
+  std::int32_t Dim3() const { return dim3_; }          // third extent, 0 when unused
+  std::int32_t Dim4() const { return dim4_; }          // fourth extent, 0 when unused
+  std::int32_t Rank() const { return rank_; }          // last non-zero extent (1..4), 0 when none
+  std::int32_t Count1() const { return count1_; }      // stride of the second index
+  std::int32_t Count12() const { return count12_; }    // stride of the third index
+  std::int32_t Count123() const { return count123_; }  // stride of the fourth index
 
   // Elements that extents describe; beyond INT32_MAX when they do not fit a 32-bit count.
   static std::int64_t ElementCount(std::int32_t d1, std::int32_t d2, std::int32_t d3,
@@ -80,7 +80,7 @@ class ArrayShape {
 
   // Element offset, or -1 when the indices lie outside the shape (a negative first
   // index counts from the end).
-  std::int64_t offsetOf(std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4) const {
+  std::int64_t OffsetOf(std::int32_t i1, std::int32_t i2, std::int32_t i3, std::int32_t i4) const {
     if (i1 < 0) i1 += dim1_;
     if (i1 < 0 || i1 >= dim1_ || !IndexFits(i2, dim2_) || !IndexFits(i3, dim3_) ||
         !IndexFits(i4, dim4_)) {
@@ -92,8 +92,8 @@ class ArrayShape {
 
  protected:
   // Stores extents, strides and rank; the element count must fit in 32 bits.
-  void setShape(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4);
-  void clearShape() { *this = ArrayShape(); }  // no extents, rank 0
+  void SetShape(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4);
+  void ClearShape() { *this = ArrayShape(); }  // no extents, rank 0
 
  private:
   static bool IndexFits(std::int32_t index, std::int32_t dim) {
@@ -125,35 +125,35 @@ class NumberArray : public ArrayShape {
   NumberArray& operator=(NumberArray&& other) noexcept;  // takes the storage; other has none after
 
   // New extents with every element 0; d1 < 1 gives an empty array.
-  void redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void Redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
   // New extents keeping each element whose index exists in both shapes.
-  void redimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
-  void assign(std::initializer_list<T> values);      // redim(values.size()) and store them
-  void assign(const T* values, std::int64_t count);  // redim(count) and store values[0..count)
+  void RedimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void Assign(std::initializer_list<T> values);      // Redim(values.size()) and store them
+  void Assign(const T* values, std::int64_t count);  // Redim(count) and store values[0..count)
 
   // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
   T& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0, std::int32_t i4 = 0) {
-    return data_[checkedOffset(i1, i2, i3, i4)];
+    return data_[CheckedOffset(i1, i2, i3, i4)];
   }
   // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
   const T& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
                       std::int32_t i4 = 0) const {
-    return data_[checkedOffset(i1, i2, i3, i4)];
+    return data_[CheckedOffset(i1, i2, i3, i4)];
   }
 
-  std::int32_t capacity() const { return capacity_; }          // elements the storage holds
-  const T* elements() const { return data_; }                  // the storage, null when none
-  bool usesInlineStorage() const { return data_ == inline_; }  // whether no heap block is used
+  std::int32_t Capacity() const { return capacity_; }          // elements the storage holds
+  const T* Elements() const { return data_; }                  // the storage, null when none
+  bool UsesInlineStorage() const { return data_ == inline_; }  // whether no heap block is used
 
  private:
-  std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
+  std::int64_t CheckedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
                              std::int32_t i4) const {
-    const std::int64_t offset = offsetOf(i1, i2, i3, i4);
+    const std::int64_t offset = OffsetOf(i1, i2, i3, i4);
     if (offset < 0 || data_ == nullptr) FatalError(kErrorOutOfBounds);
     return offset;
   }
-  void releaseStorage() noexcept;
-  void takeStorage(NumberArray& other) noexcept;
+  void ReleaseStorage() noexcept;
+  void TakeStorage(NumberArray& other) noexcept;
 
   T* data_ = nullptr;
   alignas(8) T inline_[InlineSlots] = {};
@@ -188,35 +188,35 @@ class RtStringArray final : public ravelin::ArrayShape {
   RtStringArray& operator=(RtStringArray&& other) noexcept;  // takes the storage from other
 
   // New extents with every element empty; d1 < 1 gives an empty array.
-  void redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void Redim(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
   // New extents keeping each element whose index exists in both shapes.
-  void redimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
-  void assign(std::initializer_list<RtString> values);  // redim(values.size()) and store them
+  void RedimKeep(std::int32_t d1, std::int32_t d2 = 0, std::int32_t d3 = 0, std::int32_t d4 = 0);
+  void Assign(std::initializer_list<RtString> values);  // Redim(values.size()) and store them
   // Adds a copy of text after the last element; only for one-dimensional arrays (else error 8).
-  void append(const RtString& text);
+  void Append(const RtString& text);
 
   // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
   RtString& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
                        std::int32_t i4 = 0) {
-    return data_[checkedOffset(i1, i2, i3, i4)];
+    return data_[CheckedOffset(i1, i2, i3, i4)];
   }
   // Element at (i1, i2, i3, i4); out of bounds ends the program with error 9.
   const RtString& operator()(std::int32_t i1, std::int32_t i2 = 0, std::int32_t i3 = 0,
                              std::int32_t i4 = 0) const {
-    return data_[checkedOffset(i1, i2, i3, i4)];
+    return data_[CheckedOffset(i1, i2, i3, i4)];
   }
 
-  std::int32_t capacity() const { return capacity_; }  // elements the storage holds
-  const RtString* elements() const { return data_; }   // the storage, null when none
+  std::int32_t Capacity() const { return capacity_; }  // elements the storage holds
+  const RtString* Elements() const { return data_; }   // the storage, null when none
 
  private:
-  std::int64_t checkedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
+  std::int64_t CheckedOffset(std::int32_t i1, std::int32_t i2, std::int32_t i3,
                              std::int32_t i4) const {
-    const std::int64_t offset = offsetOf(i1, i2, i3, i4);
+    const std::int64_t offset = OffsetOf(i1, i2, i3, i4);
     if (offset < 0 || data_ == nullptr) ravelin::FatalError(ravelin::kErrorOutOfBounds);
     return offset;
   }
-  void replaceStorage(std::int64_t capacity);
+  void ReplaceStorage(std::int64_t capacity);
 
   RtString* data_ = nullptr;
   std::int32_t capacity_ = 0;
@@ -250,7 +250,7 @@ class RtCallArgument {
   RtCallArgument(RtNumber value) : kind_(Kind::kNumber), number_(value) {}
   // its text
   RtCallArgument(const RtString& text)
-      : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(text.data())) {}
+      : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(text.Data())) {}
   // a text
   RtCallArgument(const char* text)
       : kind_(Kind::kPointer),

@@ -21,7 +21,7 @@ constexpr std::size_t kFilePieceBytes = 256 * 1024;
 // body beyond the maximum is kept.
 constexpr std::size_t kTextPieceBytes = 1023;
 
-std::string TextOf(const RtString& text) { return std::string(text.data(), text.length()); }
+std::string TextOf(const RtString& text) { return std::string(text.Data(), text.Length()); }
 std::uint16_t PortOf(RtInt port) { return static_cast<std::uint16_t>(port); }
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace {
 constexpr long kReceiveLimit = 8L * 1024 * 1024;
 
 std::uint16_t PortOf(RtInt port) { return static_cast<std::uint16_t>(port); }  // cut to 16 bits
-std::string TextOf(const RtString& text) { return std::string(text.data(), text.length()); }
+std::string TextOf(const RtString& text) { return std::string(text.Data(), text.Length()); }
 
 // An IP integer held in a number: its value modulo 2^32, so both the unsigned
 // reading (3,232,235,781 for 192.168.1.5) and the signed one work.
@@ -56,14 +56,14 @@ RtInt NET_TCP_ACCEPT(RtInt slot, RtNumber& peerIp) {
 }
 
 RtInt NET_SEND(RtInt slot, const RtString& text) {
-  return static_cast<RtInt>(SendBytes(slot, text.data(), text.length()));
+  return static_cast<RtInt>(SendBytes(slot, text.Data(), text.Length()));
 }
 
 RtInt NET_UDP_OPEN(RtInt port) { return OpenDatagram(PortOf(port)); }
 
 RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtInt ip, RtInt port) {
   const NetAddress to{static_cast<std::uint32_t>(ip), PortOf(port)};
-  return static_cast<RtInt>(SendBytes(slot, text.data(), text.length(), &to));
+  return static_cast<RtInt>(SendBytes(slot, text.Data(), text.Length(), &to));
 }
 
 RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtNumber ip, RtInt port) {
@@ -71,19 +71,19 @@ RtInt NET_UDP_SEND(RtInt slot, const RtString& text, RtNumber ip, RtInt port) {
 }
 
 RtInt NET_RECV(RtInt slot, RtString& text, RtInt maximum) {
-  text.truncate(0);
+  text.Truncate(0);
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
   const long room = std::clamp<long>(maximum, 0, kReceiveLimit);
-  char* buffer = text.writableBuffer(static_cast<std::uint32_t>(room));
+  char* buffer = text.WritableBuffer(static_cast<std::uint32_t>(room));
   const long received = ReceiveBytes(slot, buffer, room);
   if (received <= 0) {
-    text.truncate(0);
+    text.Truncate(0);
     return static_cast<RtInt>(received);
   }
   buffer[received] = '\0';
   // The string ends at the first zero byte; the result still counts every byte.
-  text.remeasure();
+  text.Remeasure();
   return static_cast<RtInt>(received);
 }
 

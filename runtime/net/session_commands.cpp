@@ -8,13 +8,13 @@
 using namespace ravelin::net;
 
 namespace {
-std::string_view View(const RtString& text) { return {text.data(), text.length()}; }
+std::string_view View(const RtString& text) { return {text.Data(), text.Length()}; }
 }  // namespace
 
 RtInt NET_SESSION_HOST(RtInt port) { return HostSession(Session(), port) ? 1 : 0; }
 
 RtInt NET_SESSION_JOIN(const RtString& host, RtInt port) {
-  return JoinSession(Session(), std::string(host.data()), port) ? 1 : 0;
+  return JoinSession(Session(), std::string(host.Data()), port) ? 1 : 0;
 }
 
 void NET_SESSION_END() { ResetSession(Session(), false); }

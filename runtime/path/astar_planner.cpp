@@ -35,8 +35,8 @@ bool Inside(std::int64_t x, std::int64_t y, const PlannerParams& p) {
 
 }  // namespace
 
-int AStarPlanner::configure(const PlannerParams& params) {
-  reset();
+int AStarPlanner::Configure(const PlannerParams& params) {
+  Reset();
   configured_ = false;
   if (params.width <= 0 || params.height <= 0) return 0;
   if ((params.grid == nullptr) == (params.intGrid == nullptr)) return 0;
@@ -57,9 +57,9 @@ int AStarPlanner::configure(const PlannerParams& params) {
   // grid again and again allocates once.
   const std::int64_t poolSize = params.poolSize != 0 ? params.poolSize : cells;
   const std::int64_t openCapacity = params.openCapacity != 0 ? params.openCapacity : cells;
-  if ((cells_.cells() != cells && !cells_.allocate(cells)) ||
-      ((open_.cells() != cells || open_.capacity() != openCapacity) &&
-       !open_.allocate(cells, openCapacity))) {
+  if ((cells_.Cells() != cells && !cells_.Allocate(cells)) ||
+      ((open_.Cells() != cells || open_.Capacity() != openCapacity) &&
+       !open_.Allocate(cells, openCapacity))) {
     return 0;
   }
   try {
@@ -67,7 +67,7 @@ int AStarPlanner::configure(const PlannerParams& params) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  cells_.setLimit(poolSize);
+  cells_.SetLimit(poolSize);
   params_ = params;
   params_.weight = ClampWeight(params.weight);
   cheapest_ = cheapest;
@@ -78,43 +78,43 @@ int AStarPlanner::configure(const PlannerParams& params) {
   return 1;
 }
 
-void AStarPlanner::recycle() {
-  open_.clear();
-  cells_.forgetAll();
+void AStarPlanner::Recycle() {
+  open_.Clear();
+  cells_.ForgetAll();
   closedCount_ = 0;
   path_.clear();
 }
 
-void AStarPlanner::beginSearch() {
-  Planner::beginSearch();
-  recycle();
+void AStarPlanner::BeginSearch() {
+  Planner::BeginSearch();
+  Recycle();
   if (!configured_) {
     done_ = true;
     return;
   }
   // A path must not leave from or end in a wall: the open list stays empty.
-  if (!gridWalkable(params_.startX, params_.startY) || !gridWalkable(params_.goalX, params_.goalY)) {
+  if (!GridWalkable(params_.startX, params_.startY) || !GridWalkable(params_.goalX, params_.goalY)) {
     return;
   }
-  const std::size_t start = cellIndex(params_.startX, params_.startY);
-  if (!cells_.reach(start, 0.0f, CellStates::kNoStep)) return;
-  cells_.setOpen(start, open_.push(static_cast<std::int32_t>(start), 0.0f));
+  const std::size_t start = CellIndex(params_.startX, params_.startY);
+  if (!cells_.Reach(start, 0.0f, CellStates::kNoStep)) return;
+  cells_.SetOpen(start, open_.Push(static_cast<std::int32_t>(start), 0.0f));
 }
 
-int AStarPlanner::search() {
+int AStarPlanner::Search() {
   ++passCount_;
   if (done_) return 1;
   done_ = true;
   if (params_.grid != nullptr) {
-    run(params_.grid);
+    Run(params_.grid);
   } else {
-    run(params_.intGrid);
+    Run(params_.intGrid);
   }
   return 1;
 }
 
 template <typename Value>
-void AStarPlanner::run(const Value* values) {
+void AStarPlanner::Run(const Value* values) {
   const float diagonalFactor = (params_.flags & 0xFF) != 0 ? kRoot2 : 1.0f;
   const bool diagonalSteps = (params_.flags & 0xFF00) != 0;
   const bool noCornerCutting = (params_.flags & 0xFF0000) != 0;
@@ -130,41 +130,41 @@ void AStarPlanner::run(const Value* values) {
     return x >= 0 && x < width && y >= 0 && y < height && values[y * width + x] > 0;
   };
   for (;;) {
-    const std::int32_t current = open_.pop();
+    const std::int32_t current = open_.Pop();
     if (current == OpenList::kNone) return;
     const auto cell = static_cast<std::size_t>(current);
-    cells_.setOpen(cell, false);
+    cells_.SetOpen(cell, false);
     ++closedCount_;
     if (cell == goal) {
-      keepPath();
+      KeepPath();
       return;
     }
     const std::int64_t x = current % width;
     const std::int64_t y = current / width;
-    const float g = cells_.g(cell);
+    const float g = cells_.G(cell);
     // No step costs less than kCheapestStep, so a neighbour already reached at
     // no more than this cannot get cheaper through this cell: it is passed by
     // without reading the grid (most neighbours are, on most grids).
     const float leastG = g + kCheapestStep;
     // The cell expanded next most likely is the one now first on the list:
     // the rows above and below it are seldom in the cache yet.
-    if (const std::int32_t upcoming = open_.first(); upcoming != OpenList::kNone) {
+    if (const std::int32_t upcoming = open_.First(); upcoming != OpenList::kNone) {
       const std::int64_t u = upcoming;
       if (u >= width) {
         __builtin_prefetch(values + u - width);
-        cells_.prefetch(static_cast<std::size_t>(u - width));
+        cells_.Prefetch(static_cast<std::size_t>(u - width));
       }
       if (u + width < width * height) {
         __builtin_prefetch(values + u + width);
-        cells_.prefetch(static_cast<std::size_t>(u + width));
+        cells_.Prefetch(static_cast<std::size_t>(u + width));
       }
     }
     // Offers neighbour (nx, ny), inside the grid, reached by `step`; false
     // when the search has to end.
     auto visit = [&](std::int64_t nx, std::int64_t ny, int step) __attribute__((always_inline)) {
       const auto next = static_cast<std::size_t>(ny * width + nx);
-      const bool reached = cells_.reached(next);
-      if (reached && cells_.g(next) <= leastG) return true;
+      const bool reached = cells_.Reached(next);
+      if (reached && cells_.G(next) <= leastG) return true;
       const Value value = values[next];
       if (!(value > 0)) return true;  // a wall; NaN is no value above 0 either
       const bool diagonal = kDirections[step].diagonal;
@@ -172,11 +172,11 @@ void AStarPlanner::run(const Value* values) {
       const float cost = CellCost(value, cheapest);
       const float nextG = g + (diagonal ? cost * diagonalFactor : cost);
       if (!(nextG <= FLT_MAX)) return true;  // a cost beyond float range cannot be ordered
-      if (reached && cells_.g(next) <= nextG) return true;
+      if (reached && cells_.G(next) <= nextG) return true;
       const std::int64_t h = std::llabs(goalX - nx) + std::llabs(goalY - ny);
       const float f = (static_cast<float>(h) - nextG) * weight + nextG;
       // Cell limit or open list used up: no result rather than a missing node.
-      return offer(next, reached, nextG, f, step);
+      return Offer(next, reached, nextG, f, step);
     };
     if (!diagonalSteps) {
       // The four side steps in the order of kDirections.
@@ -195,39 +195,39 @@ void AStarPlanner::run(const Value* values) {
   }
 }
 
-bool AStarPlanner::offer(std::size_t cell, bool reached, float g, float f, int step) {
+bool AStarPlanner::Offer(std::size_t cell, bool reached, float g, float f, int step) {
   const auto listed = static_cast<std::int32_t>(cell);
-  if (!reached) return cells_.reach(cell, g, step) && open_.push(listed, f);
-  const bool open = cells_.open(cell);
-  cells_.improve(cell, g, step);
+  if (!reached) return cells_.Reach(cell, g, step) && open_.Push(listed, f);
+  const bool open = cells_.Open(cell);
+  cells_.Improve(cell, g, step);
   if (open) {
-    open_.requeue(listed, f);
+    open_.Requeue(listed, f);
     return true;
   }
   --closedCount_;  // a cheaper way into a closed cell opens it again
-  if (!open_.push(listed, f)) return false;
-  cells_.setOpen(cell, true);
+  if (!open_.Push(listed, f)) return false;
+  cells_.SetOpen(cell, true);
   return true;
 }
 
-void AStarPlanner::keepPath() {
+void AStarPlanner::KeepPath() {
   // Each cell's step leads back to the cell it was reached from. Steps never
   // form a loop; the bound only makes sure of it.
   std::int64_t x = params_.goalX;
   std::int64_t y = params_.goalY;
   for (;;) {
-    const std::size_t cell = cellIndex(x, y);
-    const int step = cells_.step(cell);
+    const std::size_t cell = CellIndex(x, y);
+    const int step = cells_.Step(cell);
     Node node;
     node.x = static_cast<std::int32_t>(x);
     node.y = static_cast<std::int32_t>(y);
-    node.g = cells_.g(cell);
+    node.g = cells_.G(cell);
     if (step != CellStates::kNoStep) {
       const std::int64_t h = std::llabs(params_.goalX - x) + std::llabs(params_.goalY - y);
       node.f = (static_cast<float>(h) - node.g) * params_.weight + node.g;
     }
     path_.push_back(node);  // within the reserved room
-    if (step == CellStates::kNoStep || static_cast<std::int64_t>(path_.size()) >= cells_.reachedCount()) break;
+    if (step == CellStates::kNoStep || static_cast<std::int64_t>(path_.size()) >= cells_.ReachedCount()) break;
     x -= kDirections[step].dx;
     y -= kDirections[step].dy;
   }
@@ -235,12 +235,12 @@ void AStarPlanner::keepPath() {
   result_ = &path_.front();
 }
 
-void AStarPlanner::reset() {
-  Planner::reset();
-  recycle();
+void AStarPlanner::Reset() {
+  Planner::Reset();
+  Recycle();
 }
 
-std::int64_t AStarPlanner::pathNodeCount() const {
+std::int64_t AStarPlanner::PathNodeCount() const {
   return result_ != nullptr ? static_cast<std::int64_t>(path_.size()) : 0;
 }
 

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint32_t kLastSearch = (1u << 27) - 1;  // the marks keep 27 bits of it
 }  // namespace
 
-bool CellStates::allocate(std::int64_t cells) {
+bool CellStates::Allocate(std::int64_t cells) {
   states_.reset();
   cells_ = 0;
   limit_ = 0;
@@ -26,9 +26,9 @@ bool CellStates::allocate(std::int64_t cells) {
   return true;
 }
 
-void CellStates::setLimit(std::int64_t limit) { limit_ = std::clamp<std::int64_t>(limit, 0, cells_); }
+void CellStates::SetLimit(std::int64_t limit) { limit_ = std::clamp<std::int64_t>(limit, 0, cells_); }
 
-void CellStates::forgetAll() {
+void CellStates::ForgetAll() {
   reachedCount_ = 0;
   if (++search_ <= kLastSearch) return;
   // The numbers wrap once in 2^27 searches: marks of old searches could count again.

@@ -19,22 +19,22 @@ class CellStates {
   static constexpr int kNoStep = -1;
 
   // Room for `cells` cells, none reached; a search may reach all of them
-  // until setLimit says otherwise. False (and no room) when cells is negative
+  // until SetLimit says otherwise. False (and no room) when cells is negative
   // or beyond 32-bit cell numbers, or the memory cannot be had.
-  bool allocate(std::int64_t cells);
+  bool Allocate(std::int64_t cells);
   // How many cells one search may reach (clamped to 0 … cells).
-  void setLimit(std::int64_t limit);
+  void SetLimit(std::int64_t limit);
 
-  std::int64_t cells() const { return cells_; }
-  std::int64_t limit() const { return limit_; }
-  std::int64_t reachedCount() const { return reachedCount_; }
+  std::int64_t Cells() const { return cells_; }
+  std::int64_t Limit() const { return limit_; }
+  std::int64_t ReachedCount() const { return reachedCount_; }
 
-  // Every cell number below must be below cells().
-  bool reached(std::size_t cell) const { return states_[cell].mark >> kSearchShift == search_; }
-  bool open(std::size_t cell) const { return reached(cell) && (states_[cell].mark & kOpen) != 0; }
-  float g(std::size_t cell) const { return states_[cell].g; }
+  // Every cell number below must be below Cells().
+  bool Reached(std::size_t cell) const { return states_[cell].mark >> kSearchShift == search_; }
+  bool Open(std::size_t cell) const { return Reached(cell) && (states_[cell].mark & kOpen) != 0; }
+  float G(std::size_t cell) const { return states_[cell].g; }
   // The step (0 … 7) the cell was reached by, kNoStep for the start.
-  int step(std::size_t cell) const {
+  int Step(std::size_t cell) const {
     const std::uint32_t mark = states_[cell].mark;
     return (mark & kHasStep) != 0 ? static_cast<int>(mark >> kStepShift & 7u) : kNoStep;
   }
@@ -42,26 +42,26 @@ class CellStates {
   // Marks a cell the search has not reached as reached and open, at cost g
   // by `step` (or kNoStep); false once the search reached as many cells as
   // the limit allows.
-  bool reach(std::size_t cell, float g, int step) {
+  bool Reach(std::size_t cell, float g, int step) {
     if (reachedCount_ >= limit_) return false;
     ++reachedCount_;
     states_[cell] = {Mark(step, true), g};
     return true;
   }
   // A reached cell's cheaper cost and the step that gave it; open or not as before.
-  void improve(std::size_t cell, float g, int step) {
+  void Improve(std::size_t cell, float g, int step) {
     states_[cell] = {Mark(step, (states_[cell].mark & kOpen) != 0), g};
   }
-  void setOpen(std::size_t cell, bool open) {
+  void SetOpen(std::size_t cell, bool open) {
     std::uint32_t& mark = states_[cell].mark;
     mark = open ? mark | kOpen : mark & ~kOpen;
   }
 
   // Asks the processor to start loading a cell's state.
-  void prefetch(std::size_t cell) const { __builtin_prefetch(&states_[cell]); }
+  void Prefetch(std::size_t cell) const { __builtin_prefetch(&states_[cell]); }
 
   // Every cell unreached again, for the next search.
-  void forgetAll();
+  void ForgetAll();
 
  private:
   static constexpr std::uint32_t kOpen = 1u;

@@ -5,12 +5,12 @@
 
 namespace ravelin::path {
 
-bool OpenList::allocate(std::int64_t cells, std::int64_t capacity) {
+bool OpenList::Allocate(std::int64_t cells, std::int64_t capacity) {
   queues_.reset();
   links_.reset();
   cells_ = 0;
   capacity_ = 0;
-  clear();
+  Clear();
   if (cells < 0 || capacity < 0 || cells > INT32_MAX || capacity > INT32_MAX) return false;
   try {
     // A queue holds at least one cell, so no more queues than room for cells.
@@ -25,7 +25,7 @@ bool OpenList::allocate(std::int64_t cells, std::int64_t capacity) {
   return true;
 }
 
-std::int64_t OpenList::firstNotAbove(float f) const {
+std::int64_t OpenList::FirstNotAbove(float f) const {
   // The key wanted is most often at or near the back, where the smallest
   // wait: gallop from there, then search the last stretch by halves.
   if (queueCount_ == 0 || queues_[static_cast<std::size_t>(queueCount_ - 1)].f > f) return queueCount_;
@@ -53,8 +53,8 @@ std::int64_t OpenList::firstNotAbove(float f) const {
   return low;
 }
 
-void OpenList::append(std::int32_t cell, float f) {
-  const std::int64_t at = firstNotAbove(f);
+void OpenList::Append(std::int32_t cell, float f) {
+  const std::int64_t at = FirstNotAbove(f);
   Link& link = links_[static_cast<std::size_t>(cell)];
   link.key = f;
   if (at < queueCount_ && queues_[static_cast<std::size_t>(at)].f == f) {
@@ -70,9 +70,9 @@ void OpenList::append(std::int32_t cell, float f) {
   ++queueCount_;
 }
 
-void OpenList::unlink(std::int32_t cell) {
+void OpenList::Unlink(std::int32_t cell) {
   const Link& link = links_[static_cast<std::size_t>(cell)];
-  const std::int64_t at = firstNotAbove(link.key);  // the cell's queue
+  const std::int64_t at = FirstNotAbove(link.key);  // the cell's queue
   Queue& q = queues_[static_cast<std::size_t>(at)];
   if (cell == q.first && cell == q.last) {
     Queue* const queues = queues_.get();
@@ -88,14 +88,14 @@ void OpenList::unlink(std::int32_t cell) {
   }
 }
 
-bool OpenList::push(std::int32_t cell, float f) {
+bool OpenList::Push(std::int32_t cell, float f) {
   if (size_ == capacity_) return false;
-  append(cell, f);
+  Append(cell, f);
   ++size_;
   return true;
 }
 
-std::int32_t OpenList::pop() {
+std::int32_t OpenList::Pop() {
   if (queueCount_ == 0) return kNone;
   Queue& q = queues_[static_cast<std::size_t>(queueCount_ - 1)];
   const std::int32_t cell = q.first;
@@ -110,9 +110,9 @@ std::int32_t OpenList::pop() {
   return cell;
 }
 
-void OpenList::requeue(std::int32_t cell, float f) {
-  unlink(cell);
-  append(cell, f);
+void OpenList::Requeue(std::int32_t cell, float f) {
+  Unlink(cell);
+  Append(cell, f);
 }
 
 }  // namespace ravelin::path

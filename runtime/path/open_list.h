@@ -23,22 +23,22 @@ class OpenList {
   // Room for cells 0 … cells - 1, at most `capacity` of them on the list at
   // once, empty. False (and no room) when either is negative, they do not fit
   // 32-bit numbers, or the memory cannot be had.
-  bool allocate(std::int64_t cells, std::int64_t capacity);
+  bool Allocate(std::int64_t cells, std::int64_t capacity);
 
-  std::int64_t cells() const { return cells_; }
-  std::int64_t capacity() const { return capacity_; }
-  std::int64_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::int64_t Cells() const { return cells_; }
+  std::int64_t Capacity() const { return capacity_; }
+  std::int64_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
 
   // Puts a cell that is not on the list on it with key f; false when full.
-  bool push(std::int32_t cell, float f);
+  bool Push(std::int32_t cell, float f);
   // Takes the first cell off; kNone when empty.
-  std::int32_t pop();
+  std::int32_t Pop();
   // The first cell, left on the list; kNone when empty.
-  std::int32_t first() const { return queueCount_ > 0 ? queues_[static_cast<std::size_t>(queueCount_ - 1)].first : kNone; }
+  std::int32_t First() const { return queueCount_ > 0 ? queues_[static_cast<std::size_t>(queueCount_ - 1)].first : kNone; }
   // A cell on the list goes behind the cells of key f.
-  void requeue(std::int32_t cell, float f);
-  void clear() {
+  void Requeue(std::int32_t cell, float f);
+  void Clear() {
     size_ = 0;
     queueCount_ = 0;
   }
@@ -52,9 +52,9 @@ class OpenList {
 
   // First position whose key is not above f, the queues running from the
   // largest key (front) to the smallest (back).
-  std::int64_t firstNotAbove(float f) const;
-  void append(std::int32_t cell, float f);
-  void unlink(std::int32_t cell);
+  std::int64_t FirstNotAbove(float f) const;
+  void Append(std::int32_t cell, float f);
+  void Unlink(std::int32_t cell);
 
   // Where a cell on the list waits. The links of a queue's first and last
   // cells are not kept up to date towards the outside: the queue tells them.

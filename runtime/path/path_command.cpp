@@ -41,24 +41,24 @@ RtInt FindPath(const Value* values, std::int32_t width, std::int32_t height, Pat
   SetGrid(params, values);
 
   AStarPlanner& planner = CommandPlanner();
-  if (planner.configure(params) == 0) return 0;
-  planner.beginSearch();
-  planner.search();
-  const Node* goal = planner.result();
+  if (planner.Configure(params) == 0) return 0;
+  planner.BeginSearch();
+  planner.Search();
+  const Node* goal = planner.Result();
   if (goal == nullptr) {
-    path.redim(0);
-    planner.reset();
+    path.Redim(0);
+    planner.Reset();
     return 0;
   }
-  const auto rows = static_cast<std::int32_t>(planner.pathNodeCount());
-  path.redim(rows, 2);
+  const auto rows = static_cast<std::int32_t>(planner.PathNodeCount());
+  path.Redim(rows, 2);
   std::int32_t row = rows - 1;
   for (const Node* node = goal; node != nullptr && row >= 0; node = node->parent, --row) {
     path(row, 0) = node->x;
     path(row, 1) = node->y;
   }
-  planner.reset();
-  return path.dim1();
+  planner.Reset();
+  return path.Dim1();
 }
 
 }  // namespace
@@ -66,25 +66,25 @@ RtInt FindPath(const Value* values, std::int32_t width, std::int32_t height, Pat
 
 RtInt PATH_FIND(const RtArray& grid, RtIntArray& path, RtNumber weight, RtInt startX, RtInt startY,
                 RtInt goalX, RtInt goalY) {
-  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+  return ravelin::path::FindPath(grid.Elements(), grid.Dim1(), grid.Dim2(), path, weight, startX,
                                  startY, goalX, goalY);
 }
 
 // An integer grid is read in place, each value as the number it converts to.
 RtInt PATH_FIND(const RtIntArray& grid, RtIntArray& path, RtNumber weight, RtInt startX,
                 RtInt startY, RtInt goalX, RtInt goalY) {
-  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+  return ravelin::path::FindPath(grid.Elements(), grid.Dim1(), grid.Dim2(), path, weight, startX,
                                  startY, goalX, goalY);
 }
 
 RtInt PATH_FIND(const RtArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
                 RtInt goalX, RtInt goalY) {
-  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+  return ravelin::path::FindPath(grid.Elements(), grid.Dim1(), grid.Dim2(), path, weight, startX,
                                  startY, goalX, goalY);
 }
 
 RtInt PATH_FIND(const RtIntArray& grid, RtArray& path, RtNumber weight, RtInt startX, RtInt startY,
                 RtInt goalX, RtInt goalY) {
-  return ravelin::path::FindPath(grid.elements(), grid.dim1(), grid.dim2(), path, weight, startX,
+  return ravelin::path::FindPath(grid.Elements(), grid.Dim1(), grid.Dim2(), path, weight, startX,
                                  startY, goalX, goalY);
 }

@@ -4,13 +4,13 @@ namespace ravelin::path {
 
 Planner::~Planner() = default;
 
-void Planner::beginSearch() {
+void Planner::BeginSearch() {
   done_ = false;
   passCount_ = 0;
   result_ = nullptr;
 }
 
-void Planner::reset() {
+void Planner::Reset() {
   done_ = true;
   passCount_ = 0;
   result_ = nullptr;

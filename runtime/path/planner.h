@@ -14,13 +14,13 @@ class Planner {
   Planner& operator=(const Planner&) = delete;
   virtual ~Planner();
 
-  virtual void beginSearch();  // clears the done flag, the pass counter and the result
-  virtual int search() = 0;    // 1 when finished; result() tells whether the goal was reached
-  virtual void reset();        // forgets the search; done afterwards
+  virtual void BeginSearch();  // clears the done flag, the pass counter and the result
+  virtual int Search() = 0;    // 1 when finished; Result() tells whether the goal was reached
+  virtual void Reset();        // forgets the search; done afterwards
 
-  bool done() const { return done_; }
-  std::int32_t passCount() const { return passCount_; }
-  const Node* result() const { return result_; }  // the goal node, or null
+  bool Done() const { return done_; }
+  std::int32_t PassCount() const { return passCount_; }
+  const Node* Result() const { return result_; }  // the goal node, or null
 
  protected:
   bool done_ = true;

@@ -88,7 +88,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
     return;
   }
   program::StartDrawing2D();
-  rt.renderer->window()->SetTitle(appName.data());
+  rt.renderer->window()->SetTitle(appName.Data());
   rt.windowTitle = appName;
 
   program::StartRandom(static_cast<long long>(TIMER_MS()));
@@ -138,7 +138,7 @@ void APP_END() {
 void APP_END_AND_RUN(const RtString& command) {
   CALL_BY_NAME("RVL_ON_QUIT");
   APP_SHUTDOWN();
-  ravelin::platform::StartProcess(command.data());
+  ravelin::platform::StartProcess(command.Data());
   std::exit(0);
 }
 

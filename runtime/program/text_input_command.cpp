@@ -32,7 +32,7 @@ void TEXT_INPUT(RtString& text, RtInt x, RtInt y) {
     } else if (c == 10) {
       break;
     } else if (c == 8) {
-      if (!text.empty()) text.truncate(static_cast<std::int64_t>(text.length()) - 1);
+      if (!text.Empty()) text.Truncate(static_cast<std::int64_t>(text.Length()) - 1);
     } else {
       text += CharacterText(c);
     }

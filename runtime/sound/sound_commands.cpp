@@ -16,7 +16,7 @@ SoundSystem* WorkingSound() {
 void SOUND_LOAD(const RtString& file, RtInt slot, RtInt copies) {
   SoundSystem* sound = WorkingSound();
   if (sound == nullptr) return;
-  if (!sound->Load(std::string_view(file.data(), file.length()), slot, copies)) {
+  if (!sound->Load(std::string_view(file.Data(), file.Length()), slot, copies)) {
     ravelin::RecordError(slot < 0 ? ravelin::kErrorOutOfBounds : ravelin::kErrorNoSuchFile);
   }
 }
@@ -48,7 +48,7 @@ RtInt SOUND_FREE_SLOT() {
 void MUSIC_PLAY(const RtString& file, RtInt repeat) {
   SoundSystem* sound = WorkingSound();
   if (sound == nullptr) return;
-  if (!sound->music().Play(std::string_view(file.data(), file.length()), repeat != 0,
+  if (!sound->music().Play(std::string_view(file.Data(), file.Length()), repeat != 0,
                            TIMER_RAW_MS())) {
     ravelin::RecordError(ravelin::kErrorNoSuchFile);
   }

@@ -4,10 +4,10 @@
 namespace {
 
 RtNumber ExtentOf(const ravelin::ArrayShape& shape, RtNumber which) {
-  if (which == 0) return shape.dim1();
-  if (which == 1) return shape.dim2();
-  if (which == 2) return shape.dim3();
-  if (which == 3) return shape.dim4();
+  if (which == 0) return shape.Dim1();
+  if (which == 1) return shape.Dim2();
+  if (which == 2) return shape.Dim3();
+  if (which == 3) return shape.Dim4();
   return 0;
 }
 

@@ -16,15 +16,15 @@ void ForEachSharedElement(const ArrayShape& from, const ArrayShape& to, Visit vi
     if (extent == 0 && !first) return 1;
     return std::max(extent, std::int32_t{0});
   };
-  const std::int32_t n1 = std::min(accepted(from.dim1(), true), accepted(to.dim1(), true));
-  const std::int32_t n2 = std::min(accepted(from.dim2(), false), accepted(to.dim2(), false));
-  const std::int32_t n3 = std::min(accepted(from.dim3(), false), accepted(to.dim3(), false));
-  const std::int32_t n4 = std::min(accepted(from.dim4(), false), accepted(to.dim4(), false));
+  const std::int32_t n1 = std::min(accepted(from.Dim1(), true), accepted(to.Dim1(), true));
+  const std::int32_t n2 = std::min(accepted(from.Dim2(), false), accepted(to.Dim2(), false));
+  const std::int32_t n3 = std::min(accepted(from.Dim3(), false), accepted(to.Dim3(), false));
+  const std::int32_t n4 = std::min(accepted(from.Dim4(), false), accepted(to.Dim4(), false));
   for (std::int32_t i4 = 0; i4 < n4; ++i4) {
     for (std::int32_t i3 = 0; i3 < n3; ++i3) {
       for (std::int32_t i2 = 0; i2 < n2; ++i2) {
         for (std::int32_t i1 = 0; i1 < n1; ++i1) {
-          visit(from.offsetOf(i1, i2, i3, i4), to.offsetOf(i1, i2, i3, i4));
+          visit(from.OffsetOf(i1, i2, i3, i4), to.OffsetOf(i1, i2, i3, i4));
         }
       }
     }

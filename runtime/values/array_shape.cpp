@@ -20,7 +20,7 @@ std::int64_t ArrayShape::ElementCount(std::int32_t d1, std::int32_t d2, std::int
 
 // Strides treat an unused extent as 1, so an unused middle dimension, as in
 // (3, 0, 4), cannot make two indices share an element.
-void ArrayShape::setShape(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4) {
+void ArrayShape::SetShape(std::int32_t d1, std::int32_t d2, std::int32_t d3, std::int32_t d4) {
   dim1_ = d1;
   dim2_ = d2;
   dim3_ = d3;

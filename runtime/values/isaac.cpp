@@ -12,7 +12,7 @@ struct Mixer {
   std::uint32_t w[8] = {kGoldenRatio, kGoldenRatio, kGoldenRatio, kGoldenRatio,
                         kGoldenRatio, kGoldenRatio, kGoldenRatio, kGoldenRatio};
 
-  void mix() {
+  void Mix() {
     auto& [a, b, c, d, e, f, g, h] = w;
     a ^= b << 11; d += a; b += c;
     b ^= c >> 2;  e += b; c += d;
@@ -51,19 +51,19 @@ void IsaacSeed(IsaacState& s, std::uint32_t seed) {
   s.a = s.b = s.c = 0;
   s.counter = 0;
   Mixer mixer;
-  for (int i = 0; i < 4; ++i) mixer.mix();
+  for (int i = 0; i < 4; ++i) mixer.Mix();
 
   // First pass: the seed goes into the first word at every step, where the
   // reference generator adds its seed array (all zeros for seed 0).
   for (int i = 0; i < IsaacState::kWords; i += 8) {
     mixer.w[0] += seed;
-    mixer.mix();
+    mixer.Mix();
     for (int j = 0; j < 8; ++j) s.memory[i + j] = mixer.w[j];
   }
   // Second pass: every memory word feeds back in, so each depends on all of the first pass.
   for (int i = 0; i < IsaacState::kWords; i += 8) {
     for (int j = 0; j < 8; ++j) mixer.w[j] += s.memory[i + j];
-    mixer.mix();
+    mixer.Mix();
     for (int j = 0; j < 8; ++j) s.memory[i + j] = mixer.w[j];
   }
 

@@ -18,20 +18,20 @@ NumberArray<T, InlineSlots, InlineLimit>::NumberArray(const NumberArray& other) 
 
 template <typename T, int InlineSlots, int InlineLimit>
 NumberArray<T, InlineSlots, InlineLimit>::NumberArray(NumberArray&& other) noexcept : ArrayShape() {
-  takeStorage(other);
+  TakeStorage(other);
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
 NumberArray<T, InlineSlots, InlineLimit>::~NumberArray() {
-  releaseStorage();
+  ReleaseStorage();
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
 NumberArray<T, InlineSlots, InlineLimit>& NumberArray<T, InlineSlots, InlineLimit>::operator=(
     const NumberArray& other) {
   if (this == &other) return *this;
-  redim(other.dim1(), other.dim2(), other.dim3(), other.dim4());
-  const std::int64_t count = ElementCount(dim1(), dim2(), dim3(), dim4());
+  Redim(other.Dim1(), other.Dim2(), other.Dim3(), other.Dim4());
+  const std::int64_t count = ElementCount(Dim1(), Dim2(), Dim3(), Dim4());
   std::copy_n(other.data_, count, data_);
   return *this;
 }
@@ -40,23 +40,23 @@ template <typename T, int InlineSlots, int InlineLimit>
 NumberArray<T, InlineSlots, InlineLimit>& NumberArray<T, InlineSlots, InlineLimit>::operator=(
     NumberArray&& other) noexcept {
   if (this != &other) {
-    releaseStorage();
-    takeStorage(other);
+    ReleaseStorage();
+    TakeStorage(other);
   }
   return *this;
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::releaseStorage() noexcept {
+void NumberArray<T, InlineSlots, InlineLimit>::ReleaseStorage() noexcept {
   if (data_ != inline_) delete[] data_;
   data_ = nullptr;
   capacity_ = 0;
-  clearShape();
+  ClearShape();
 }
 
 // Expects this array to hold no storage; leaves `other` without storage.
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::takeStorage(NumberArray& other) noexcept {
+void NumberArray<T, InlineSlots, InlineLimit>::TakeStorage(NumberArray& other) noexcept {
   if (other.data_ == other.inline_) {
     std::copy_n(other.inline_, InlineSlots, inline_);
     data_ = inline_;
@@ -67,21 +67,21 @@ void NumberArray<T, InlineSlots, InlineLimit>::takeStorage(NumberArray& other) n
   ArrayShape::operator=(other);
   other.data_ = nullptr;
   other.capacity_ = 0;
-  other.clearShape();
+  other.ClearShape();
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::redim(std::int32_t d1, std::int32_t d2,
+void NumberArray<T, InlineSlots, InlineLimit>::Redim(std::int32_t d1, std::int32_t d2,
                                                      std::int32_t d3, std::int32_t d4) {
   // Without a first extent there are no elements at all, whatever the others say.
   if (d1 < 1) d1 = d2 = d3 = d4 = 0;
   const std::int64_t capacity = RoundedCapacity(ElementCount(d1, d2, d3, d4), kCapacityGranule);
   if (capacity > INT32_MAX) {
-    releaseStorage();
+    ReleaseStorage();
     FatalError(kErrorOutOfMemory);
   }
   if (capacity_ < capacity || d1 == 0) {
-    releaseStorage();
+    ReleaseStorage();
     if (capacity <= InlineLimit) {
       data_ = inline_;
     } else {
@@ -91,18 +91,18 @@ void NumberArray<T, InlineSlots, InlineLimit>::redim(std::int32_t d1, std::int32
     capacity_ = static_cast<std::int32_t>(capacity);
   }
   std::fill_n(data_, capacity_, T{});
-  setShape(d1, d2, d3, d4);
+  SetShape(d1, d2, d3, d4);
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::redimKeep(std::int32_t d1, std::int32_t d2,
+void NumberArray<T, InlineSlots, InlineLimit>::RedimKeep(std::int32_t d1, std::int32_t d2,
                                                          std::int32_t d3, std::int32_t d4) {
   if (d1 < 1) {
-    clearShape();  // the storage stays for a later redimension to reuse
+    ClearShape();  // the storage stays for a later redimension to reuse
     return;
   }
   NumberArray resized;
-  resized.redim(d1, d2, d3, d4);
+  resized.Redim(d1, d2, d3, d4);
   if (data_ != nullptr) {
     ForEachSharedElement(*this, resized, [&](std::int64_t from, std::int64_t to) {
       resized.data_[to] = data_[from];
@@ -112,12 +112,12 @@ void NumberArray<T, InlineSlots, InlineLimit>::redimKeep(std::int32_t d1, std::i
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::assign(std::initializer_list<T> values) {
-  assign(values.begin(), static_cast<std::int64_t>(values.size()));
+void NumberArray<T, InlineSlots, InlineLimit>::Assign(std::initializer_list<T> values) {
+  Assign(values.begin(), static_cast<std::int64_t>(values.size()));
 }
 
 template <typename T, int InlineSlots, int InlineLimit>
-void NumberArray<T, InlineSlots, InlineLimit>::assign(const T* values, std::int64_t count) {
+void NumberArray<T, InlineSlots, InlineLimit>::Assign(const T* values, std::int64_t count) {
   if (count > INT32_MAX) FatalError(kErrorOutOfMemory);
   const bool fromOwnStorage = data_ != nullptr && count > 0 &&
                               !std::less<const T*>()(values, data_) &&
@@ -125,11 +125,11 @@ void NumberArray<T, InlineSlots, InlineLimit>::assign(const T* values, std::int6
   if (fromOwnStorage) {
     // Redimensioning clears the storage first, so copy the values out before.
     NumberArray copy;
-    copy.assign(values, count);
+    copy.Assign(values, count);
     *this = std::move(copy);
     return;
   }
-  redim(static_cast<std::int32_t>(std::max<std::int64_t>(count, 0)));
+  Redim(static_cast<std::int32_t>(std::max<std::int64_t>(count, 0)));
   if (count > 0) std::copy_n(values, count, data_);
 }
 

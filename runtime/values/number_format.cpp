@@ -31,17 +31,17 @@ RtString NUM_FORMAT(RtNumber width, RtNumber decimals, RtNumber value) {
   if (precision < 0) precision = 0;
 
   RtString text;
-  char* buffer = text.writableBuffer(kUsualRoom);
+  char* buffer = text.WritableBuffer(kUsualRoom);
   const int needed = std::snprintf(buffer, kUsualRoom + 1, "%*.*f", fieldWidth, precision, value);
   if (needed < 0) return RtString();
   if (static_cast<std::uint32_t>(needed) > kUsualRoom) {
     const std::uint32_t length = static_cast<std::uint32_t>(needed);
-    buffer = text.writableBuffer(length);
+    buffer = text.WritableBuffer(length);
     std::snprintf(buffer, std::size_t{length} + 1, "%*.*f", fieldWidth, precision, value);
   }
-  text.remeasure();
+  text.Remeasure();
   return text;
 }
 
-RtInt NUM_TEXT_LENGTH(RtNumber value) { return static_cast<RtInt>(NumberToText(value).length()); }
-RtInt NUM_TEXT_LENGTH(RtInt value) { return static_cast<RtInt>(IntToText(value).length()); }
+RtInt NUM_TEXT_LENGTH(RtNumber value) { return static_cast<RtInt>(NumberToText(value).Length()); }
+RtInt NUM_TEXT_LENGTH(RtInt value) { return static_cast<RtInt>(IntToText(value).Length()); }

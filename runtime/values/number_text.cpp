@@ -53,7 +53,7 @@ void FormatFinite(double value, char* out, std::size_t size) {
 
 RtString NumberToText(RtNumber value) {
   RtString text;
-  char* buffer = text.writableBuffer(kNumberTextRoom);
+  char* buffer = text.WritableBuffer(kNumberTextRoom);
   const std::size_t size = kNumberTextRoom + 1;
   if (std::isnan(value)) {
     std::snprintf(buffer, size, "nan");
@@ -62,7 +62,7 @@ RtString NumberToText(RtNumber value) {
   } else {
     FormatFinite(value, buffer, size);
   }
-  text.remeasure();
+  text.Remeasure();
   return text;
 }
 
@@ -70,16 +70,16 @@ RtString NumberToText(float value) { return NumberToText(static_cast<double>(val
 
 RtString IntToText(RtInt value) {
   RtString text;
-  std::snprintf(text.writableBuffer(kIntTextRoom), kIntTextRoom + 1, "%d", static_cast<int>(value));
-  text.remeasure();
+  std::snprintf(text.WritableBuffer(kIntTextRoom), kIntTextRoom + 1, "%d", static_cast<int>(value));
+  text.Remeasure();
   return text;
 }
 
-RtNumber TextToNumber(const RtString& text) { return ravelin::ReadDecimalNumber(text.data()); }
+RtNumber TextToNumber(const RtString& text) { return ravelin::ReadDecimalNumber(text.Data()); }
 
 // Out-of-range texts clamp to the nearest 32-bit value instead of wrapping.
 RtInt TextToInt(const RtString& text) {
-  const long long value = std::strtoll(text.data(), nullptr, 10);
+  const long long value = std::strtoll(text.Data(), nullptr, 10);
   if (value > INT32_MAX) return INT32_MAX;
   if (value < INT32_MIN) return INT32_MIN;
   return static_cast<RtInt>(value);

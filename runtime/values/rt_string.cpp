@@ -32,7 +32,7 @@ std::uint32_t TextLength(const char* text) {
 RtString::RtString(const char* text) {
   const std::uint32_t length = TextLength(text);
   if (length == 0) return;
-  reserve(length, false);
+  Reserve(length, false);
   std::memcpy(data_, text, length);
   data_[length] = '\0';
   length_ = length;
@@ -40,7 +40,7 @@ RtString::RtString(const char* text) {
 
 RtString::RtString(const RtString& other) {
   if (other.length_ == 0) return;
-  reserve(other.length_, false);
+  Reserve(other.length_, false);
   std::memcpy(data_, other.data_, other.length_);
   data_[other.length_] = '\0';
   length_ = other.length_;
@@ -54,28 +54,28 @@ RtString::RtString(RtString&& other) noexcept
 }
 
 RtString::~RtString() {
-  if (ownsBuffer()) delete[] data_;
+  if (OwnsBuffer()) delete[] data_;
 }
 
 RtString& RtString::operator=(const char* text) {
-  assignExact(text, TextLength(text));
+  AssignExact(text, TextLength(text));
   return *this;
 }
 
 RtString& RtString::operator=(const RtString& other) {
-  if (this != &other) assignExact(other.data_, other.length_);
+  if (this != &other) AssignExact(other.data_, other.length_);
   return *this;
 }
 
 RtString& RtString::operator=(RtString&& other) noexcept {
   if (this != &other) {
     RtString taken(std::move(other));
-    swap(taken);
+    Swap(taken);
   }
   return *this;
 }
 
-void RtString::swap(RtString& other) noexcept {
+void RtString::Swap(RtString& other) noexcept {
   std::swap(data_, other.data_);
   std::swap(capacity_, other.capacity_);
   std::swap(length_, other.length_);
@@ -83,7 +83,7 @@ void RtString::swap(RtString& other) noexcept {
 
 // Assignment allocates exactly what the text needs. The new buffer is filled
 // before the old one is freed, so the source may lie inside this string.
-void RtString::assignExact(const char* bytes, std::uint32_t count) {
+void RtString::AssignExact(const char* bytes, std::uint32_t count) {
   char* fresh = const_cast<char*>(sharedEmptyText);
   std::uint32_t capacity = 0;
   if (count != 0) {
@@ -92,13 +92,13 @@ void RtString::assignExact(const char* bytes, std::uint32_t count) {
     fresh[count] = '\0';
     capacity = count + 1;
   }
-  if (ownsBuffer()) delete[] data_;
+  if (OwnsBuffer()) delete[] data_;
   data_ = fresh;
   capacity_ = capacity;
   length_ = count;
 }
 
-void RtString::reserve(std::uint32_t n, bool keep) {
+void RtString::Reserve(std::uint32_t n, bool keep) {
   if (n == 0 || capacity_ >= std::uint64_t{n} + 1) return;
   const std::uint64_t capacity = GrownCapacity(n);
   char* fresh = AllocateText(capacity);
@@ -110,19 +110,19 @@ void RtString::reserve(std::uint32_t n, bool keep) {
     fresh[0] = '\0';
     length_ = 0;
   }
-  if (ownsBuffer()) delete[] data_;
+  if (OwnsBuffer()) delete[] data_;
   data_ = fresh;
   capacity_ = static_cast<std::uint32_t>(capacity);
 }
 
-char* RtString::writableBuffer(std::uint32_t n) {
+char* RtString::WritableBuffer(std::uint32_t n) {
   // Even a request for 0 characters gets an owned buffer: the writer may still
   // store a terminator, and the shared empty text must never be written.
-  reserve(n == 0 ? 1 : n, true);
+  Reserve(n == 0 ? 1 : n, true);
   return data_;
 }
 
-void RtString::remeasure() {
+void RtString::Remeasure() {
   if (capacity_ == 0) {
     length_ = 0;
     return;
@@ -136,14 +136,14 @@ void RtString::remeasure() {
   }
 }
 
-void RtString::truncate(std::int64_t n) {
+void RtString::Truncate(std::int64_t n) {
   if (n < 0 || n >= capacity_) return;
   data_[n] = '\0';
   length_ = static_cast<std::uint32_t>(n);
 }
 
-void RtString::clear() {
-  if (ownsBuffer()) delete[] data_;
+void RtString::Clear() {
+  if (OwnsBuffer()) delete[] data_;
   data_ = const_cast<char*>(sharedEmptyText);
   capacity_ = 0;
   length_ = 0;
@@ -151,7 +151,7 @@ void RtString::clear() {
 
 // The old buffer is released only after the added bytes are copied, so a
 // string may be appended to itself.
-void RtString::append(const char* bytes, std::uint32_t count) {
+void RtString::Append(const char* bytes, std::uint32_t count) {
   if (count == 0) return;
   const std::uint64_t total = std::uint64_t{length_} + count;
   if (total + 1 > capacity_) {
@@ -159,7 +159,7 @@ void RtString::append(const char* bytes, std::uint32_t count) {
     char* fresh = AllocateText(capacity);
     std::memcpy(fresh, data_, length_);
     std::memcpy(fresh + length_, bytes, count);
-    if (ownsBuffer()) delete[] data_;
+    if (OwnsBuffer()) delete[] data_;
     data_ = fresh;
     capacity_ = static_cast<std::uint32_t>(capacity);
   } else {
@@ -170,12 +170,12 @@ void RtString::append(const char* bytes, std::uint32_t count) {
 }
 
 RtString& RtString::operator+=(const RtString& tail) {
-  append(tail.data_, tail.length_);
+  Append(tail.data_, tail.length_);
   return *this;
 }
 
 RtString& RtString::operator+=(const char* tail) {
-  append(tail, TextLength(tail));
+  Append(tail, TextLength(tail));
   return *this;
 }
 

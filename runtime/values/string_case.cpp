@@ -7,22 +7,22 @@ namespace {
 
 // The string's own bytes for writing in place; a non-empty string already owns
 // a buffer larger than its length, so this never reallocates.
-char* Bytes(RtString& text) { return text.writableBuffer(text.length()); }
+char* Bytes(RtString& text) { return text.WritableBuffer(text.Length()); }
 
 }  // namespace
 
 void STR_UPPER_IN_PLACE(RtString& text) {
-  if (text.empty()) return;
+  if (text.Empty()) return;
   char* bytes = Bytes(text);
-  for (std::uint32_t i = 0; i < text.length(); ++i) {
+  for (std::uint32_t i = 0; i < text.Length(); ++i) {
     bytes[i] = ravelin::AsciiUpper(bytes[i]);
   }
 }
 
 void STR_LOWER_IN_PLACE(RtString& text) {
-  if (text.empty()) return;
+  if (text.Empty()) return;
   char* bytes = Bytes(text);
-  for (std::uint32_t i = 0; i < text.length(); ++i) {
+  for (std::uint32_t i = 0; i < text.Length(); ++i) {
     bytes[i] = ravelin::AsciiLower(bytes[i]);
   }
 }
@@ -42,9 +42,9 @@ RtString STR_LOWER(const RtString& text) {
 // Line ends, other control bytes and bytes of 128 and above (negative as signed
 // 8-bit values) all count as trailing noise.
 void STR_TRIM_CONTROL(RtString& text) {
-  if (text.empty()) return;
+  if (text.Empty()) return;
   char* bytes = Bytes(text);
-  std::uint32_t end = text.length();
+  std::uint32_t end = text.Length();
   while (end > 0 && static_cast<signed char>(bytes[end - 1]) <= 31) bytes[--end] = '\0';
-  text.truncate(end);
+  text.Truncate(end);
 }

@@ -13,10 +13,10 @@ std::strong_ordering OrderOf(int threeWay) { return threeWay <=> 0; }
 
 }  // namespace
 
-int StringCompare(const RtString& a, const RtString& b) { return std::strcmp(a.data(), b.data()); }
+int StringCompare(const RtString& a, const RtString& b) { return std::strcmp(a.Data(), b.Data()); }
 
 int StringCompare(const RtString& a, const char* b) {
-  return std::strcmp(a.data(), TextOrEmpty(b));
+  return std::strcmp(a.Data(), TextOrEmpty(b));
 }
 
 int StringCompare(const RtString& a, RtInt b) {
@@ -26,7 +26,7 @@ int StringCompare(const RtString& a, RtInt b) {
 
 // Different lengths are unequal even when the texts before an embedded NUL match.
 bool operator==(const RtString& a, const RtString& b) {
-  return a.length() == b.length() && StringCompare(a, b) == 0;
+  return a.Length() == b.Length() && StringCompare(a, b) == 0;
 }
 
 bool operator==(const RtString& a, const char* b) { return StringCompare(a, b) == 0; }

@@ -4,8 +4,8 @@
 #include "values/ascii_case.h"
 
 RtNumber STR_COMPARE_NOCASE(const RtString& a, const RtString& b) {
-  const char* left = a.data();
-  const char* right = b.data();
+  const char* left = a.Data();
+  const char* right = b.Data();
   for (;; ++left, ++right) {
     const int difference = static_cast<unsigned char>(ravelin::AsciiLower(*left)) -
                            static_cast<unsigned char>(ravelin::AsciiLower(*right));

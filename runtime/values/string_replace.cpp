@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string_view Bytes(const RtString& text) { return {text.data(), text.length()}; }
+std::string_view Bytes(const RtString& text) { return {text.Data(), text.Length()}; }
 
 // Calls visit(position) for each occurrence of `from` in `source`, left to right,
 // occurrences not overlapping.
@@ -31,8 +31,8 @@ RtString STR_REPLACE(const RtString& text, const RtString& search, const RtStrin
   // Equal lengths: the copy is overwritten where it stands, no reallocation.
   if (from.size() == to.size()) {
     RtString result(text);
-    if (result.empty()) return result;
-    char* bytes = result.writableBuffer(result.length());
+    if (result.Empty()) return result;
+    char* bytes = result.WritableBuffer(result.Length());
     ForEachOccurrence(source, from, [&](std::size_t at) { std::memcpy(bytes + at, to.data(), to.size()); });
     return result;
   }
@@ -48,7 +48,7 @@ RtString STR_REPLACE(const RtString& text, const RtString& search, const RtStrin
   RtString result;
   if (total == 0) return result;
 
-  char* out = result.writableBuffer(static_cast<std::uint32_t>(total));
+  char* out = result.WritableBuffer(static_cast<std::uint32_t>(total));
   std::size_t copied = 0;  // source bytes already handled
   ForEachOccurrence(source, from, [&](std::size_t at) {
     std::memcpy(out, source.data() + copied, at - copied);
@@ -59,6 +59,6 @@ RtString STR_REPLACE(const RtString& text, const RtString& search, const RtStrin
   });
   std::memcpy(out, source.data() + copied, source.size() - copied);
   // Set, not measured: the text may hold NUL bytes.
-  result.truncate(total);
+  result.Truncate(total);
   return result;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string_view Bytes(const RtString& text) { return {text.data(), text.length()}; }
+std::string_view Bytes(const RtString& text) { return {text.Data(), text.Length()}; }
 std::string_view Bytes(const char* text) { return text != nullptr ? text : ""; }
 
 RtInt Position(std::size_t found) {

@@ -5,7 +5,7 @@
 #include "ravelin.h"
 
 RtString STR_MID(const RtString& text, RtInt start, RtInt count) {
-  const std::int64_t length = text.length();
+  const std::int64_t length = text.Length();
   if (start < 0 || start >= length) return RtString();
   // 64-bit arithmetic: start + count must not wrap for counts near INT32_MAX.
   std::int64_t taken = count < 0 ? length : count;
@@ -13,22 +13,22 @@ RtString STR_MID(const RtString& text, RtInt start, RtInt count) {
   if (taken <= 0) return RtString();
 
   RtString piece;
-  char* bytes = piece.writableBuffer(static_cast<std::uint32_t>(taken));
-  std::memcpy(bytes, text.data() + start, static_cast<std::size_t>(taken));
+  char* bytes = piece.WritableBuffer(static_cast<std::uint32_t>(taken));
+  std::memcpy(bytes, text.Data() + start, static_cast<std::size_t>(taken));
   // The piece may hold NUL bytes, so its length is set rather than measured.
-  piece.truncate(taken);
+  piece.Truncate(taken);
   return piece;
 }
 
 RtInt STR_ASC(const RtString& text) {
-  return text.empty() ? 0 : static_cast<unsigned char>(text.data()[0]);
+  return text.Empty() ? 0 : static_cast<unsigned char>(text.Data()[0]);
 }
 
 RtString STR_CHR(RtInt code) {
   RtString one;
-  char* bytes = one.writableBuffer(1);
+  char* bytes = one.WritableBuffer(1);
   bytes[0] = static_cast<char>(code & 0xFF);
   // Set, not measured: the byte 0 still makes a string of length 1.
-  one.truncate(1);
+  one.Truncate(1);
   return one;
 }

@@ -8,14 +8,14 @@ namespace {
 
 // Whether `text` is one of the array's elements (which emptying the array frees).
 bool IsElementOf(const RtString& text, const RtStringArray& array) {
-  const RtString* first = array.elements();
+  const RtString* first = array.Elements();
   if (first == nullptr) return false;
   const std::less<const RtString*> before;
-  return !before(&text, first) && before(&text, first + array.capacity());
+  return !before(&text, first) && before(&text, first + array.Capacity());
 }
 
 RtInt Split(std::string_view text, RtStringArray& tokens, std::string_view delimiters) {
-  tokens.redim(0);
+  tokens.Redim(0);
   std::size_t at = 0;
   while (true) {
     at = text.find_first_not_of(delimiters, at);
@@ -24,13 +24,13 @@ RtInt Split(std::string_view text, RtStringArray& tokens, std::string_view delim
     if (end == std::string_view::npos) end = text.size();
     // Tokens are copied by length, so NUL bytes inside them survive.
     RtString token;
-    char* bytes = token.writableBuffer(static_cast<std::uint32_t>(end - at));
+    char* bytes = token.WritableBuffer(static_cast<std::uint32_t>(end - at));
     text.copy(bytes, end - at, at);
-    token.truncate(static_cast<std::int64_t>(end - at));
-    tokens.append(token);
+    token.Truncate(static_cast<std::int64_t>(end - at));
+    tokens.Append(token);
     at = end;
   }
-  return tokens.dim1();
+  return tokens.Dim1();
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ RtInt STR_SPLIT(const RtString& text, RtStringArray& tokens, const RtString& del
   if (IsElementOf(text, tokens) || IsElementOf(delimiters, tokens)) {
     const RtString textCopy(text);
     const RtString delimitersCopy(delimiters);
-    return Split({textCopy.data(), textCopy.length()}, tokens,
-                 {delimitersCopy.data(), delimitersCopy.length()});
+    return Split({textCopy.Data(), textCopy.Length()}, tokens,
+                 {delimitersCopy.Data(), delimitersCopy.Length()});
   }
-  return Split({text.data(), text.length()}, tokens, {delimiters.data(), delimiters.length()});
+  return Split({text.Data(), text.Length()}, tokens, {delimiters.Data(), delimiters.Length()});
 }

@@ -60,7 +60,7 @@ TEST_P(ChannelLinesTest, LastLineWithoutLineEndOfAnyLengthUpTo1024) {
     openBytes("first\r\n" + last);
     EXPECT_EQ(FILE_READ_LINE(0), "first");
     RtString line = FILE_READ_LINE(0);
-    EXPECT_EQ(line.length(), static_cast<std::uint32_t>(length));
+    EXPECT_EQ(line.Length(), static_cast<std::uint32_t>(length));
     EXPECT_EQ(line, last.c_str());
     EXPECT_EQ(FILE_END(0), 1);
   }
@@ -252,7 +252,7 @@ TEST_F(FileChannelTest, FailedOpensReportErrorThreeWithoutEndingTheProgram) {
   // A name cut short by a NUL would open another file.
   writeFile("a", "x");
   RtString withNul = (path("a") + "?b").c_str();
-  withNul.writableBuffer(withNul.length())[path("a").size()] = '\0';
+  withNul.WritableBuffer(withNul.Length())[path("a").size()] = '\0';
   EXPECT_EQ(FILE_OPEN(4, withNul, 1), 0);
   EXPECT_EQ(FILE_OPEN(4, withNul, 0), 0);
 }

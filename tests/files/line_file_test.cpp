@@ -80,9 +80,9 @@ TEST_F(LineFileTest, LongTextIsCutTo1023BytesAndANulEndsIt) {
   const std::string name = path("long.txt");
   LINEFILE_PUT(name.c_str(), 0, std::string(2000, 'x').c_str());
   RtString withNul = "ab?cd";
-  withNul.writableBuffer(5)[2] = '\0';
+  withNul.WritableBuffer(5)[2] = '\0';
   LINEFILE_PUT(name.c_str(), 1, withNul);
-  EXPECT_EQ(LINEFILE_GET(name.c_str(), 0).length(), 1023u);
+  EXPECT_EQ(LINEFILE_GET(name.c_str(), 0).Length(), 1023u);
   EXPECT_EQ(LINEFILE_GET(name.c_str(), 1), "ab");
 }
 

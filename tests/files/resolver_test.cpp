@@ -237,12 +237,12 @@ TEST_F(ResolverTest, ResolveCommandAndProcessResolversFollowStartUpAndShutdown) 
   CreateResolvers(MakeCarrier(false));
   RtString resolved;
   EXPECT_TRUE(RESOLVE(GeneralResolver(), "Media/ground.png", true, resolved));
-  EXPECT_EQ(ReadResolved(resolved.data()), ground);
+  EXPECT_EQ(ReadResolved(resolved.Data()), ground);
   EXPECT_TRUE(RESOLVE(PlayerResolver(), "Media/ground.png", false, resolved));
-  const std::string tempName = resolved.data();
+  const std::string tempName = resolved.Data();
   EXPECT_TRUE(std::filesystem::exists(tempName));
   EXPECT_FALSE(RESOLVE(GeneralResolver(), "Media/none.png", true, resolved));
-  EXPECT_STREQ(resolved.data(), "");
+  EXPECT_STREQ(resolved.Data(), "");
 
   ReleaseResolvers();
   EXPECT_FALSE(std::filesystem::exists(tempName));
@@ -250,7 +250,7 @@ TEST_F(ResolverTest, ResolveCommandAndProcessResolversFollowStartUpAndShutdown) 
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tempName).parent_path()));
   StartFiles();
   EXPECT_FALSE(RESOLVE(GeneralResolver(), "Media/ground.png", true, resolved));
-  EXPECT_STREQ(resolved.data(), "Media/ground.png");
+  EXPECT_STREQ(resolved.Data(), "Media/ground.png");
 }
 
 }  // namespace

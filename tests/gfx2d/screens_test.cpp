@@ -9,6 +9,7 @@
 #include "frame/runtime_state.h"
 #include "gfx2d/gfx2d_access.h"
 #include "picture_files.h"
+#include "platform/window.h"
 #include "support/runtime_fixture.h"
 
 namespace {
@@ -433,7 +434,37 @@ TEST_P(Screens, ShuttingDownWhileAScreenIsSelectedReleasesIt) {
   SCREEN_CREATE(31, 5, 64, 64);
   SCREEN_USE(31);
   RECT_FILL(0, 0, 10, 10, kRed);
-  // The fixture shuts the runtime down with the screen still selected.
+  ravelin::Renderer2D& layer = Renderer();
+  const GLuint texture = Record(5).texture;
+  const GLuint framebuffer = layer.screens.Record(31)->framebuffer;
+  // A screen drawn on the window keeps the window area it covers in a sprite.
+  const GLuint windowBackup = fallback() ? Record(ravelin::kWindowBackupSlot).texture : 0;
+  ASSERT_NE(texture, 0u);
+  ASSERT_EQ(framebuffer != 0, !fallback());
+  ASSERT_EQ(windowBackup != 0, fallback());
+
+  // What shutting down does to the 2D layer, while the context still lives to
+  // tell what is left; the fixture's shutdown then does the rest once more.
+  layer.ContextClosing();
+  EXPECT_EQ(glIsTexture(texture), GL_FALSE) << "the screen's picture";
+  if (windowBackup != 0) {
+    EXPECT_EQ(glIsTexture(windowBackup), GL_FALSE) << "the window area it kept";
+  }
+  if (framebuffer != 0) {
+    const auto isFramebuffer =
+        reinterpret_cast<PFNGLISFRAMEBUFFEREXTPROC>(ravelin::platform::GlProcAddress("glIsFramebufferEXT"));
+    ASSERT_NE(isFramebuffer, nullptr);
+    EXPECT_EQ(isFramebuffer(framebuffer), GL_FALSE);
+  }
+  GLint bound = -1;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+  EXPECT_EQ(bound, 0) << "drawing goes to the window again";
+  EXPECT_EQ(layer.draw.currentTarget, -1);
+  EXPECT_FALSE(layer.screens.drawingIntoFramebuffer);
+  EXPECT_EQ(layer.screens.Record(31)->sprite, -1) << "the screen is no longer made";
+  EXPECT_EQ(layer.screens.Record(31)->framebuffer, 0u);
+  EXPECT_TRUE(layer.sprites.Record(5)->empty());
+  ExpectNoGlError();
 }
 
 TEST_F(ScreenTest, SavesThatCannotBeWrittenFailWithErrorThree) {

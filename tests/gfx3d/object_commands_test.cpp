@@ -74,8 +74,8 @@ TEST_F(ObjectCommandsTest, LoadsFromDiskPackAndMemoryIntoSlots) {
     EXPECT_EQ(OBJ_FACE_COUNT(slot * 2), 2);
     RtArray corners;
     OBJ_GET_FACE(slot * 2, 1, 1, corners);
-    ASSERT_EQ(corners.dim1(), 3);
-    ASSERT_EQ(corners.dim2(), 9);
+    ASSERT_EQ(corners.Dim1(), 3);
+    ASSERT_EQ(corners.Dim2(), 9);
     for (int r = 0; r < 3; ++r) {
       const std::array<RtNumber, 9> want = Row(object.frames[1].vertices[3 + r]);
       for (int c = 0; c < 9; ++c) {
@@ -97,10 +97,10 @@ TEST_F(ObjectCommandsTest, FacesOutsideTheObjectLeaveZeros) {
   } cases[] = {{0, 0, -1}, {0, 0, 2}, {0, 2, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {70000, 0, 0}};
   for (const Case& c : cases) {
     RtArray corners;
-    corners.assign({5, 6, 7});
+    corners.Assign({5, 6, 7});
     OBJ_GET_FACE(c.slot, c.frame, c.face, corners);
-    ASSERT_EQ(corners.dim1(), 3);
-    ASSERT_EQ(corners.dim2(), 9);
+    ASSERT_EQ(corners.Dim1(), 3);
+    ASSERT_EQ(corners.Dim2(), 9);
     for (int r = 0; r < 3; ++r) {
       for (int k = 0; k < 9; ++k) EXPECT_EQ(corners(r, k), 0.0) << c.slot << " " << c.frame << " " << c.face;
     }

@@ -498,11 +498,11 @@ TEST_F(Scene3DDrawing, LinesAndPointsDrawInTheirColourWithClampedWidths) {
 TEST_F(Scene3DDrawing, PlaceMatrixTakesSixteenElementsInColumns) {
   VIEW3D_BEGIN(1, 100, 45);
   RtArray shift;
-  shift.assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1});  // a move by (5, 0, 0)
+  shift.Assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, 0, 1});  // a move by (5, 0, 0)
   RtArray fifteen;
-  fifteen.assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 0, 0});
+  fifteen.Assign({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 0, 0});
   RtArray square;
-  square.redim(4, 4);
+  square.Redim(4, 4);
   PLACE_MATRIX(fifteen);
   PLACE_MATRIX(square);
   EXPECT_EQ(COLLIDE_SPHERE_BOX(0, 0, 0, 0, 2, 2, 2), 1) << "neither array was taken";

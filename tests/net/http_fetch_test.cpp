@@ -71,12 +71,12 @@ TEST_F(FileServerTest, TwentyByteBodyIntoAFileAndAText) {
   const std::string target = folder_ + "/twenty.out";
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/twenty.txt", server_->port(), target.c_str()), 1);
   EXPECT_EQ(ReadFile(target), kTwentyBytes);
-  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 100).data()),
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 100).Data()),
             kTwentyBytes);
 }
 
 TEST_F(FileServerTest, TextNeverHoldsBytesFromBeyondTheMaximum) {
-  const std::string text = HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 10).data();
+  const std::string text = HTTP_GET_TEXT("127.0.0.1", "/twenty.txt", server_->port(), 10).Data();
   EXPECT_LE(text.size(), 10u);
   EXPECT_EQ(text, kTwentyBytes.substr(0, text.size()));
 }
@@ -140,9 +140,9 @@ TEST_F(HttpTest, TargetsThatCannotBeWrittenSendNothing) {
   }
   // RtString stops at the zero byte above; name the raw form too.
   RtString withZero;
-  char* bytes = withZero.writableBuffer(6);
+  char* bytes = withZero.WritableBuffer(6);
   std::memcpy(bytes, "a\0b.out", 7);
-  withZero.truncate(6);
+  withZero.Truncate(6);
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), withZero), 0);
 
   EXPECT_FALSE(FileExists(RequestLog())) << "a refused target must not reach the server";
@@ -184,7 +184,7 @@ TEST_F(HttpTest, ScriptedResponses) {
     const std::string target = folder_ + "/scripted.out";
     EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), target.c_str()), c.fileResult);
     EXPECT_EQ(ReadFile(target), c.body);
-    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), 1000).data()), c.text);
+    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), 1000).Data()), c.text);
   }
   EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }
@@ -210,7 +210,7 @@ TEST_F(HttpTest, TextKeepsWholePiecesWhileTheyFit) {
   const auto server = ScriptServer("two-pieces");
   ASSERT_GT(server->port(), 0) << server->output();
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), c.maximum).data()),
+    EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), c.maximum).Data()),
               c.text)
         << "maximum " << c.maximum;
   }
@@ -223,13 +223,13 @@ TEST_F(HttpTest, UnreachableServerFails) {
   NET_SHUTDOWN();
   EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", closedPort, ""), 0);
   EXPECT_EQ(ravelin::net::LastError(), ECONNREFUSED);
-  EXPECT_EQ(std::string(HTTP_GET_TEXT("no-such-host.invalid", "/", closedPort, 100).data()), "");
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("no-such-host.invalid", "/", closedPort, 100).Data()), "");
 }
 
 TEST_F(HttpTest, PortZeroMeansPortEighty) {
   const auto server = ScriptServer("two-pieces", "80");
   if (server->port() != 80) GTEST_SKIP() << "port 80 cannot be opened here: " << server->output();
-  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", 0, 100).data()), "0123456789abcdefghij");
+  EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", 0, 100).Data()), "0123456789abcdefghij");
 }
 
 TEST(HttpHeaderEnd, FoundAcrossAnySplit) {

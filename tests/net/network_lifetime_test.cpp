@@ -51,7 +51,7 @@ TEST_F(NetTest, TwoProgramsExchangeTcpAndUdpMessages) {
       got = NET_RECV(connection, answer, 100);
       if (got == -2) usleep(10000);
     }
-    ok = ok && std::string(answer.data()) == "welcome";
+    ok = ok && std::string(answer.Data()) == "welcome";
     const RtInt datagrams = NET_UDP_OPEN(0);
     ok = ok &&
          NET_UDP_SEND(datagrams, "datagram from the other program", kLoopbackIp, udpPort) == 31;
@@ -66,11 +66,11 @@ TEST_F(NetTest, TwoProgramsExchangeTcpAndUdpMessages) {
   RtString text;
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(connection, text, 100) > 0; },
                                           std::chrono::seconds(10)));
-  EXPECT_EQ(std::string(text.data()), "hello from the other program");
+  EXPECT_EQ(std::string(text.Data()), "hello from the other program");
   EXPECT_EQ(NET_SEND(connection, "welcome"), 7);
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(udp, text, 100) > 0; },
                                           std::chrono::seconds(10)));
-  EXPECT_EQ(std::string(text.data()), "datagram from the other program");
+  EXPECT_EQ(std::string(text.Data()), "datagram from the other program");
 
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -26,7 +26,7 @@ std::string ReceiveAtLeast(RtInt slot, std::size_t count,
   ravelin::testing::WaitUntil(
       [&] {
         for (RtInt got; (got = NET_RECV(slot, piece, 65536)) > 0;)
-          all.append(piece.data(), static_cast<std::size_t>(got));
+          all.append(piece.Data(), static_cast<std::size_t>(got));
         return all.size() >= count;
       },
       timeout);
@@ -64,7 +64,7 @@ TEST_F(NetTest, TwoInitsNeedTwoShutdownsBeforeSocketsClose) {
 TEST_F(NetTest, OpeningWithoutInitFails) {
   NET_SHUTDOWN();
   EXPECT_EQ(NET_UDP_OPEN(0), -1);
-  EXPECT_EQ(NET_ERROR_TEXT().data(),
+  EXPECT_EQ(NET_ERROR_TEXT().Data(),
             std::to_string(ENETDOWN) + " " + ravelin::platform::SystemErrorText(ENETDOWN));
 }
 
@@ -81,7 +81,7 @@ TEST_F(NetTest, FullTableRefusesTheNextOpenWithErrorEight) {
   EXPECT_EQ(NET_UDP_OPEN(0), -1);
   EXPECT_EQ(NET_TCP_LISTEN(0), -1);
   EXPECT_EQ(LastError(), 8);
-  EXPECT_EQ(std::string(NET_ERROR_TEXT().data()).substr(0, 2), "8 ");
+  EXPECT_EQ(std::string(NET_ERROR_TEXT().Data()).substr(0, 2), "8 ");
   EXPECT_EQ(OpenDescriptorCount(), descriptors) << "a refused open leaves no socket behind";
 
   // A connection that finds no slot is taken and closed again.
@@ -126,7 +126,7 @@ TEST_F(NetTest, AcceptReportsThePeerAsAnIpInteger) {
   const StreamPair pair = ConnectPair();
   ASSERT_GE(pair.server, 0);
   EXPECT_EQ(pair.peerIp, kLoopbackIp);
-  EXPECT_EQ(std::string(NET_IP_TO_TEXT(pair.peerIp).data()), "127.0.0.1");
+  EXPECT_EQ(std::string(NET_IP_TO_TEXT(pair.peerIp).Data()), "127.0.0.1");
 
   int port = 0;
   const RtInt listener = ListenOnFreePort(port);
@@ -142,7 +142,7 @@ TEST_F(NetTest, ReceiveSaysNothingWaitingThenPeerClosed) {
   ASSERT_GE(pair.server, 0);
   RtString text = "left over";
   EXPECT_EQ(NET_RECV(pair.server, text, 100), -2);
-  EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(text.Empty());
 
   EXPECT_EQ(NET_CLOSE(pair.client), 1);
   text = "left over";
@@ -150,7 +150,7 @@ TEST_F(NetTest, ReceiveSaysNothingWaitingThenPeerClosed) {
   ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; },
                               std::chrono::seconds(5));
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(text.Empty());
 }
 
 TEST_F(NetTest, ReceiveCountsBytesPastAZeroByte) {
@@ -163,8 +163,8 @@ TEST_F(NetTest, ReceiveCountsBytesPastAZeroByte) {
   ravelin::testing::WaitUntil([&] { return (result = NET_RECV(pair.server, text, 100)) != -2; },
                               std::chrono::seconds(5));
   EXPECT_EQ(result, 5);
-  EXPECT_EQ(std::string(text.data()), "ab");
-  EXPECT_EQ(text.length(), 2u);
+  EXPECT_EQ(std::string(text.Data()), "ab");
+  EXPECT_EQ(text.Length(), 2u);
 }
 
 TEST_F(NetTest, ReceiveTakesAtMostTheMaximum) {
@@ -174,9 +174,9 @@ TEST_F(NetTest, ReceiveTakesAtMostTheMaximum) {
   RtString text;
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(pair.server, text, 4) == 4; },
                                           std::chrono::seconds(5)));
-  EXPECT_EQ(std::string(text.data()), "0123");
+  EXPECT_EQ(std::string(text.Data()), "0123");
   EXPECT_EQ(NET_RECV(pair.server, text, 100), 6);
-  EXPECT_EQ(std::string(text.data()), "456789");
+  EXPECT_EQ(std::string(text.Data()), "456789");
   EXPECT_EQ(NET_RECV(pair.server, text, 0), -1) << "a zero maximum would read as a closed peer";
 }
 
@@ -196,10 +196,10 @@ TEST_F(NetTest, DatagramSendRules) {
   RtString text;
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; },
                                           std::chrono::seconds(5)));
-  EXPECT_EQ(std::string(text.data()), "datagram one");
+  EXPECT_EQ(std::string(text.Data()), "datagram one");
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return NET_RECV(receiver, text, 100) == 12; },
                                           std::chrono::seconds(5)));
-  EXPECT_EQ(std::string(text.data()), "datagram two");
+  EXPECT_EQ(std::string(text.Data()), "datagram two");
 }
 
 TEST_F(NetTest, StreamSlotIgnoresTheDatagramDestination) {
@@ -234,10 +234,10 @@ TEST(NetIpText, IpIntegersRoundTrip) {
       {16909060.0, "1.2.3.4"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(NET_IP_TO_TEXT(c.number).data()), c.text) << c.number;
+    EXPECT_EQ(std::string(NET_IP_TO_TEXT(c.number).Data()), c.text) << c.number;
     const auto asInt =
         static_cast<RtInt>(static_cast<std::uint32_t>(static_cast<std::int64_t>(c.number)));
-    EXPECT_EQ(std::string(NET_IP_TO_TEXT(asInt).data()), c.text) << c.number;
+    EXPECT_EQ(std::string(NET_IP_TO_TEXT(asInt).Data()), c.text) << c.number;
   }
 }
 
@@ -255,7 +255,7 @@ TEST_F(NetTest, EmptyHostConnectsToThisMachine) {
   int count = 0;
   const std::string list = ravelin::net::LocalAddressList("\n", count);
   const std::string expected = count > 0 ? list.substr(0, list.find('\n')) : "127.0.0.1";
-  EXPECT_EQ(std::string(NET_IP_TO_TEXT(peer).data()), expected);
+  EXPECT_EQ(std::string(NET_IP_TO_TEXT(peer).Data()), expected);
 }
 
 TEST_F(NetTest, ConnectFailuresLeaveNoSlotInUse) {
@@ -265,7 +265,7 @@ TEST_F(NetTest, ConnectFailuresLeaveNoSlotInUse) {
   const int before = OpenDescriptorCount();
   EXPECT_EQ(NET_TCP_CONNECT("127.0.0.1", port), -1);
   EXPECT_EQ(LastError(), ECONNREFUSED);
-  EXPECT_EQ(std::string(NET_ERROR_TEXT().data()),
+  EXPECT_EQ(std::string(NET_ERROR_TEXT().Data()),
             std::to_string(ECONNREFUSED) + " " + ravelin::platform::SystemErrorText(ECONNREFUSED));
   EXPECT_EQ(NET_TCP_CONNECT("no-such-host.invalid", port), -1);
   EXPECT_EQ(OpenDescriptorCount(), before);
@@ -281,7 +281,7 @@ TEST_F(NetTest, SlotNumbersOutsideTheTableOrFreeAreRefused) {
     EXPECT_EQ(NET_SEND(slot, "x"), -1) << slot;
     EXPECT_EQ(NET_UDP_SEND(slot, "x", kLoopbackIp, 9), -1) << slot;
     EXPECT_EQ(NET_RECV(slot, text, 10), -1) << slot;
-    EXPECT_TRUE(text.empty()) << slot;
+    EXPECT_TRUE(text.Empty()) << slot;
     EXPECT_EQ(NET_TCP_ACCEPT(slot, peer), -1) << slot;
     EXPECT_EQ(NET_CLOSE(slot), 0) << slot;
     EXPECT_EQ(LastError(), 1234) << "slot " << slot << " changed the last error";
@@ -334,7 +334,7 @@ TEST(NetAddressList, JoinsNonLoopbackAddressesWithinTheBufferLimit) {
 }
 
 TEST_F(NetTest, LocalIpsListsNoLoopbackAndLeavesTheLayerAsItWas) {
-  const std::string list = NET_LOCAL_IPS().data();
+  const std::string list = NET_LOCAL_IPS().Data();
   for (std::size_t start = 0; start < list.size();) {
     const std::size_t end = std::min(list.find('|', start), list.size());
     EXPECT_NE(list.substr(start, 4), "127.") << list;

@@ -66,7 +66,7 @@ std::size_t ReadSlowly(RtInt slot, std::size_t total, std::chrono::milliseconds 
     }
     if (got <= 0) break;
     for (RtInt i = 0; i < got; ++i) {
-      if (piece.data()[i] != PatternByte(offset)) return offset;
+      if (piece.Data()[i] != PatternByte(offset)) return offset;
       ++offset;
     }
     if (offset % (256 * 1024) < static_cast<std::size_t>(got)) {

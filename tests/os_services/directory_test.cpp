@@ -33,7 +33,7 @@ class DirectoryTest : public ::testing::Test {
 
   static std::vector<std::string> Names(const RtStringArray& names) {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < names.dim1(); ++i) out.emplace_back(names(i).data());
+    for (std::int32_t i = 0; i < names.Dim1(); ++i) out.emplace_back(names(i).Data());
     return out;
   }
 
@@ -76,7 +76,7 @@ TEST_F(DirectoryTest, ListsEveryFolderFirstThenTheMatchingFilesEachSortedIgnorin
   };
   for (const Case& c : cases) {
     RtStringArray names;
-    names.redim(3);  // whatever the array held before goes
+    names.Redim(3);  // whatever the array held before goes
     const RtNumber result = DIR_LIST(c.pattern, names);
     std::vector<std::string> expected = folders;
     expected.insert(expected.end(), c.files.begin(), c.files.end());
@@ -120,44 +120,44 @@ TEST_F(DirectoryTest, AnUnreadableFolderListsNothing) {
   ASSERT_EQ(DIR_SET((dir_ + "/locked").c_str()), 1);
   ASSERT_EQ(chmod((dir_ + "/locked").c_str(), 0300), 0);  // may be entered, not read
   RtStringArray names;
-  names.redim(2);
+  names.Redim(2);
   EXPECT_EQ(DIR_LIST("*.*", names), 0.0);
-  EXPECT_EQ(names.dim1(), 0);
+  EXPECT_EQ(names.Dim1(), 0);
   chmod((dir_ + "/locked").c_str(), 0755);
 }
 
 TEST_F(DirectoryTest, CurrentFolderEndsInASlashAndFollowsDirSet) {
   MakeFolder("sub dir");
   ASSERT_EQ(DIR_SET(dir_.c_str()), 1);
-  EXPECT_EQ(std::string(DIR_CURRENT().data()), dir_ + "/");
+  EXPECT_EQ(std::string(DIR_CURRENT().Data()), dir_ + "/");
   ASSERT_EQ(DIR_SET("sub dir"), 1);  // relative to the current folder
-  EXPECT_EQ(std::string(DIR_CURRENT().data()), dir_ + "/sub dir/");
+  EXPECT_EQ(std::string(DIR_CURRENT().Data()), dir_ + "/sub dir/");
   ASSERT_EQ(DIR_SET("..\\sub dir\\..\\"), 1);  // "\" separators as well
-  EXPECT_EQ(std::string(DIR_CURRENT().data()), dir_ + "/");
+  EXPECT_EQ(std::string(DIR_CURRENT().Data()), dir_ + "/");
   ASSERT_EQ(DIR_SET("/"), 1);
-  EXPECT_EQ(std::string(DIR_CURRENT().data()), "/");  // no second slash at the root
+  EXPECT_EQ(std::string(DIR_CURRENT().Data()), "/");  // no second slash at the root
 }
 
 TEST_F(DirectoryTest, AFolderRemovedUnderTheProcessHasNoNameAndListsNothing) {
   MakeFolder("gone");
   ASSERT_EQ(DIR_SET((dir_ + "/gone").c_str()), 1);
   ASSERT_EQ(rmdir((dir_ + "/gone").c_str()), 0);
-  EXPECT_STREQ(DIR_CURRENT().data(), "");
+  EXPECT_STREQ(DIR_CURRENT().Data(), "");
   RtStringArray names;
   EXPECT_EQ(DIR_LIST("*.*", names), 0.0);
-  EXPECT_EQ(names.dim1(), 0);
+  EXPECT_EQ(names.Dim1(), 0);
 }
 
 TEST_F(DirectoryTest, DirSetToSomethingNotAFolderFailsAndKeepsTheCurrentOne) {
   MakeFile("plain");
   ASSERT_EQ(DIR_SET(dir_.c_str()), 1);
-  const std::string before = DIR_CURRENT().data();
+  const std::string before = DIR_CURRENT().Data();
   for (const RtString& target : {RtString((dir_ + "/missing").c_str()), RtString("plain"), RtString(""),
                                  RtString("missing/deeper")}) {
     ravelin::Errors().errorCode = 0;
-    EXPECT_EQ(DIR_SET(target), 0) << target.data();
-    EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile) << target.data();
-    EXPECT_EQ(std::string(DIR_CURRENT().data()), before) << target.data();
+    EXPECT_EQ(DIR_SET(target), 0) << target.Data();
+    EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile) << target.Data();
+    EXPECT_EQ(std::string(DIR_CURRENT().Data()), before) << target.Data();
   }
   ravelin::Errors().errorCode = 7;
   EXPECT_EQ(DIR_SET("."), 1);

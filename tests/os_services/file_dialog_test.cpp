@@ -50,8 +50,8 @@ TEST_F(FileDialogTest, NoFileAtOnceWhenDialogsAreSuppressed) {
   FakeZenity("/should/not/be/asked", 0);
   for (const char* value : {"1", "yes"}) {
     setenv("RAVELIN_NO_DIALOGS", value, 1);
-    EXPECT_STREQ(FILE_DIALOG(1, "Images|*.png;*.jpg|All|*.*").data(), "NO_FILE") << value;
-    EXPECT_STREQ(FILE_DIALOG(0, "").data(), "NO_FILE") << value;
+    EXPECT_STREQ(FILE_DIALOG(1, "Images|*.png;*.jpg|All|*.*").Data(), "NO_FILE") << value;
+    EXPECT_STREQ(FILE_DIALOG(0, "").Data(), "NO_FILE") << value;
   }
   EXPECT_EQ(Asked(), "");  // zenity was never started
 }
@@ -59,7 +59,7 @@ TEST_F(FileDialogTest, NoFileAtOnceWhenDialogsAreSuppressed) {
 TEST_F(FileDialogTest, NoFileWithoutZenity) {
   setenv("RAVELIN_NO_DIALOGS", "0", 1);
   setenv("PATH", dir_.c_str(), 1);  // an empty folder: nothing to start
-  EXPECT_STREQ(FILE_DIALOG(1, "All|*.*").data(), "NO_FILE");
+  EXPECT_STREQ(FILE_DIALOG(1, "All|*.*").Data(), "NO_FILE");
 }
 
 TEST_F(FileDialogTest, AsksZenityWithTheFiltersAndGivesTheChosenPath) {
@@ -83,7 +83,7 @@ TEST_F(FileDialogTest, AsksZenityWithTheFiltersAndGivesTheChosenPath) {
   };
   for (const Case& c : cases) {
     FakeZenity(c.answer, c.exitCode);
-    EXPECT_STREQ(FILE_DIALOG(c.open, c.filter).data(), c.result) << c.filter;
+    EXPECT_STREQ(FILE_DIALOG(c.open, c.filter).Data(), c.result) << c.filter;
     EXPECT_EQ(Asked(), c.asked) << c.filter;
   }
 }

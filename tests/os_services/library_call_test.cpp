@@ -52,15 +52,15 @@ TEST_F(LibraryCallTest, ArgumentsOfEveryKindReachTheFunction) {
   EXPECT_EQ(LIBRARY_CALL_POINTER(Helper("helper_six"), {1, 2, 3, 4, 5, 6}), reinterpret_cast<void*>(654321));
   EXPECT_EQ(LIBRARY_CALL_NUMBER(Helper("helper_eight"), {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.5}), 40.0);
   EXPECT_EQ(LIBRARY_CALL_NUMBER(Helper("helper_sum_variadic"), {3, 1.5, 2.0, 0.25}), 3.75);
-  EXPECT_STREQ(LIBRARY_CALL_TEXT(Helper("helper_greet"), {"world"}).data(), "hello, world");
-  EXPECT_STREQ(LIBRARY_CALL_TEXT(Helper("helper_null_text")).data(), "");
+  EXPECT_STREQ(LIBRARY_CALL_TEXT(Helper("helper_greet"), {"world"}).Data(), "hello, world");
+  EXPECT_STREQ(LIBRARY_CALL_TEXT(Helper("helper_null_text")).Data(), "");
   int anything = 0;
   EXPECT_EQ(LIBRARY_CALL_POINTER(Helper("helper_echo_pointer"), {&anything}), &anything);
   RtString buffer;
-  char* room = buffer.writableBuffer(31);
+  char* room = buffer.WritableBuffer(31);
   EXPECT_EQ(LIBRARY_CALL_INT(Helper("helper_fill"), {room, 32}), 6);
-  buffer.remeasure();
-  EXPECT_STREQ(buffer.data(), "filled");
+  buffer.Remeasure();
+  EXPECT_STREQ(buffer.Data(), "filled");
   LIBRARY_CALL(Helper("helper_store"), {17});
   EXPECT_EQ(LIBRARY_CALL_INT(Helper("helper_stored")), 17);
 }

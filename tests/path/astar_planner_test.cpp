@@ -79,11 +79,11 @@ TEST(AStarPlannerTest, RefusedConfigurations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AStarPlanner planner;
-    EXPECT_EQ(planner.configure(c.params), 0);
-    planner.beginSearch();
-    EXPECT_EQ(planner.search(), 1);
-    EXPECT_EQ(planner.result(), nullptr);
-    EXPECT_EQ(planner.totalCost(), -1.0f);
+    EXPECT_EQ(planner.Configure(c.params), 0);
+    planner.BeginSearch();
+    EXPECT_EQ(planner.Search(), 1);
+    EXPECT_EQ(planner.Result(), nullptr);
+    EXPECT_EQ(planner.TotalCost(), -1.0f);
   }
 }
 
@@ -106,56 +106,56 @@ TEST(AStarPlannerTest, RunningOutOfNodesOrOpenListEndsWithoutAResult) {
     p.poolSize = c.pool;
     p.openCapacity = c.open;
     AStarPlanner planner;
-    ASSERT_EQ(planner.configure(p), 1);
-    planner.beginSearch();
-    EXPECT_EQ(planner.search(), 1);
-    EXPECT_TRUE(planner.done());
-    EXPECT_EQ(planner.result() != nullptr, c.found);
-    EXPECT_EQ(planner.totalCost(), c.found ? 8.0f : -1.0f);
-    EXPECT_EQ(planner.pathNodeCount(), c.found ? 5 : 0);
+    ASSERT_EQ(planner.Configure(p), 1);
+    planner.BeginSearch();
+    EXPECT_EQ(planner.Search(), 1);
+    EXPECT_TRUE(planner.Done());
+    EXPECT_EQ(planner.Result() != nullptr, c.found);
+    EXPECT_EQ(planner.TotalCost(), c.found ? 8.0f : -1.0f);
+    EXPECT_EQ(planner.PathNodeCount(), c.found ? 5 : 0);
   }
 
   // The open list overflows on an open grid even with room for the first step.
   PlannerParams p = Open5().params(2, 2, 0, 0);
   p.openCapacity = 2;
   AStarPlanner planner;
-  ASSERT_EQ(planner.configure(p), 1);
-  planner.beginSearch();
-  planner.search();
-  EXPECT_EQ(planner.result(), nullptr);
+  ASSERT_EQ(planner.Configure(p), 1);
+  planner.BeginSearch();
+  planner.Search();
+  EXPECT_EQ(planner.Result(), nullptr);
 }
 
 TEST(AStarPlannerTest, RepeatedSearchesFindTheSameResult) {
   const Grid maze({"..#..", ".##.#", "....."});
   PlannerParams p = maze.params(0, 0, 3, 0);
   AStarPlanner planner;
-  ASSERT_EQ(planner.configure(p), 1);
-  planner.beginSearch();
-  planner.search();
-  ASSERT_NE(planner.result(), nullptr);
-  const float cost = planner.totalCost();
+  ASSERT_EQ(planner.Configure(p), 1);
+  planner.BeginSearch();
+  planner.Search();
+  ASSERT_NE(planner.Result(), nullptr);
+  const float cost = planner.TotalCost();
   EXPECT_EQ(cost, 14.0f);  // 7 steps of cost 2
-  EXPECT_EQ(planner.search(), 1) << "searching again after the end changes nothing";
-  EXPECT_EQ(planner.totalCost(), cost);
+  EXPECT_EQ(planner.Search(), 1) << "searching again after the end changes nothing";
+  EXPECT_EQ(planner.TotalCost(), cost);
 
   // The nodes of an earlier search, closed or open, are taken back first.
   for (int round = 0; round < 3; ++round) {
-    planner.beginSearch();
-    planner.search();
-    EXPECT_EQ(planner.totalCost(), cost) << round;
+    planner.BeginSearch();
+    planner.Search();
+    EXPECT_EQ(planner.TotalCost(), cost) << round;
   }
-  planner.reset();
-  EXPECT_EQ(planner.result(), nullptr);
-  EXPECT_EQ(planner.openListSize(), 0);
-  EXPECT_EQ(planner.closedListSize(), 0);
+  planner.Reset();
+  EXPECT_EQ(planner.Result(), nullptr);
+  EXPECT_EQ(planner.OpenListSize(), 0);
+  EXPECT_EQ(planner.ClosedListSize(), 0);
 
   // Configured again with a pool that only fits one search at a time.
   p.poolSize = 15;
-  ASSERT_EQ(planner.configure(p), 1);
+  ASSERT_EQ(planner.Configure(p), 1);
   for (int round = 0; round < 3; ++round) {
-    planner.beginSearch();
-    planner.search();
-    EXPECT_EQ(planner.totalCost(), cost) << round;
+    planner.BeginSearch();
+    planner.Search();
+    EXPECT_EQ(planner.TotalCost(), cost) << round;
   }
 }
 
@@ -170,12 +170,12 @@ struct SearchOutcome {
 };
 
 SearchOutcome Search(AStarPlanner& planner, const PlannerParams& p) {
-  EXPECT_EQ(planner.configure(p), 1);
-  planner.beginSearch();
-  planner.search();
-  SearchOutcome o{planner.result() != nullptr, planner.totalCost(), {}, planner.openListSize(),
-                  planner.closedListSize()};
-  for (const Node* n = planner.result(); n != nullptr; n = n->parent) o.cells.push_back({n->x, n->y});
+  EXPECT_EQ(planner.Configure(p), 1);
+  planner.BeginSearch();
+  planner.Search();
+  SearchOutcome o{planner.Result() != nullptr, planner.TotalCost(), {}, planner.OpenListSize(),
+                  planner.ClosedListSize()};
+  for (const Node* n = planner.Result(); n != nullptr; n = n->parent) o.cells.push_back({n->x, n->y});
   return o;
 }
 
@@ -221,11 +221,11 @@ TEST(AStarPlannerTest, ReusedPlannerAgreesWithFreshOnes) {
 
 TEST(AStarPlannerTest, SearchBeforeBeginSearchDoesNothing) {
   AStarPlanner planner;
-  EXPECT_EQ(planner.search(), 1);
-  ASSERT_EQ(planner.configure(Open5().params(0, 0, 4, 4)), 1);
-  EXPECT_EQ(planner.search(), 1);
-  EXPECT_EQ(planner.result(), nullptr);
-  EXPECT_EQ(planner.closedListSize(), 0);
+  EXPECT_EQ(planner.Search(), 1);
+  ASSERT_EQ(planner.Configure(Open5().params(0, 0, 4, 4)), 1);
+  EXPECT_EQ(planner.Search(), 1);
+  EXPECT_EQ(planner.Result(), nullptr);
+  EXPECT_EQ(planner.ClosedListSize(), 0);
 }
 
 TEST(AStarPlannerTest, DiagonalStepRules) {
@@ -245,11 +245,11 @@ TEST(AStarPlannerTest, DiagonalStepRules) {
     PlannerParams p = Open5().params(0, 0, 2, 2);
     p.flags = c.flags;
     AStarPlanner planner;
-    ASSERT_EQ(planner.configure(p), 1);
-    planner.beginSearch();
-    planner.search();
-    EXPECT_FLOAT_EQ(planner.totalCost(), c.cost);
-    EXPECT_EQ(planner.pathNodeCount(), c.nodes);
+    ASSERT_EQ(planner.Configure(p), 1);
+    planner.BeginSearch();
+    planner.Search();
+    EXPECT_FLOAT_EQ(planner.TotalCost(), c.cost);
+    EXPECT_EQ(planner.PathNodeCount(), c.nodes);
   }
   const struct {
     const char* name;
@@ -264,10 +264,10 @@ TEST(AStarPlannerTest, DiagonalStepRules) {
     PlannerParams p = pinch.params(0, 0, 1, 1);
     p.flags = c.flags;
     AStarPlanner planner;
-    ASSERT_EQ(planner.configure(p), 1);
-    planner.beginSearch();
-    planner.search();
-    EXPECT_EQ(planner.result() != nullptr, c.found);
+    ASSERT_EQ(planner.Configure(p), 1);
+    planner.BeginSearch();
+    planner.Search();
+    EXPECT_EQ(planner.Result() != nullptr, c.found);
   }
 }
 
@@ -282,13 +282,13 @@ TEST(AStarPlannerTest, ExtremeValuesGiveFiniteCostsAndTheCheapRoute) {
     p.grid = values.data();
     p.weight = weight;
     AStarPlanner planner;
-    ASSERT_EQ(planner.configure(p), 1);
-    planner.beginSearch();
-    planner.search();
-    ASSERT_NE(planner.result(), nullptr) << weight;
-    EXPECT_TRUE(std::isfinite(planner.totalCost())) << weight;
+    ASSERT_EQ(planner.Configure(p), 1);
+    planner.BeginSearch();
+    planner.Search();
+    ASSERT_NE(planner.Result(), nullptr) << weight;
+    EXPECT_TRUE(std::isfinite(planner.TotalCost())) << weight;
     if (weight < 1.0f) {
-      EXPECT_EQ(planner.totalCost(), 8.0f) << "round the dear cell";
+      EXPECT_EQ(planner.TotalCost(), 8.0f) << "round the dear cell";
     }
   }
 }
@@ -302,8 +302,8 @@ TEST(AStarPlannerTest, WeightIsClampedWhenConfigured) {
     PlannerParams p = Open5().params(0, 0, 1, 1);
     p.weight = c.given;
     AStarPlanner planner;
-    ASSERT_EQ(planner.configure(p), 1);
-    EXPECT_EQ(planner.params().weight, c.kept) << c.given;
+    ASSERT_EQ(planner.Configure(p), 1);
+    EXPECT_EQ(planner.Params().weight, c.kept) << c.given;
   }
 }
 

@@ -17,7 +17,7 @@ inline RtArray GridFromRows(std::initializer_list<std::string_view> rows) {
   RtArray grid;
   const auto height = static_cast<std::int32_t>(rows.size());
   const auto width = static_cast<std::int32_t>(rows.begin()->size());
-  grid.redim(width, height);
+  grid.Redim(width, height);
   std::int32_t y = 0;
   for (std::string_view row : rows) {
     for (std::int32_t x = 0; x < width; ++x) {
@@ -31,9 +31,9 @@ inline RtArray GridFromRows(std::initializer_list<std::string_view> rows) {
 
 inline RtIntArray IntGrid(const RtArray& grid) {
   RtIntArray ints;
-  ints.redim(grid.dim1(), grid.dim2());
-  for (std::int32_t y = 0; y < grid.dim2(); ++y) {
-    for (std::int32_t x = 0; x < grid.dim1(); ++x) ints(x, y) = static_cast<RtInt>(grid(x, y));
+  ints.Redim(grid.Dim1(), grid.Dim2());
+  for (std::int32_t y = 0; y < grid.Dim2(); ++y) {
+    for (std::int32_t x = 0; x < grid.Dim1(); ++x) ints(x, y) = static_cast<RtInt>(grid(x, y));
   }
   return ints;
 }
@@ -48,8 +48,8 @@ struct Cell {
 template <typename PathArray>
 std::vector<Cell> PathCells(const PathArray& path) {
   std::vector<Cell> cells;
-  if (path.rank() == 0) return cells;
-  for (std::int32_t row = 0; row < path.dim1(); ++row) {
+  if (path.Rank() == 0) return cells;
+  for (std::int32_t row = 0; row < path.Dim1(); ++row) {
     cells.push_back({static_cast<std::int32_t>(path(row, 0)), static_cast<std::int32_t>(path(row, 1))});
   }
   return cells;
@@ -61,8 +61,8 @@ inline double FourConnectedPathCost(const RtArray& grid, const std::vector<Cell>
   double cost = 0;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Cell c = cells[i];
-    EXPECT_TRUE(c.x >= 0 && c.x < grid.dim1() && c.y >= 0 && c.y < grid.dim2()) << "row " << i;
-    if (!(c.x >= 0 && c.x < grid.dim1() && c.y >= 0 && c.y < grid.dim2())) return -1;
+    EXPECT_TRUE(c.x >= 0 && c.x < grid.Dim1() && c.y >= 0 && c.y < grid.Dim2()) << "row " << i;
+    if (!(c.x >= 0 && c.x < grid.Dim1() && c.y >= 0 && c.y < grid.Dim2())) return -1;
     EXPECT_GT(grid(c.x, c.y), 0.0) << "row " << i << " is a wall";
     if (i == 0) continue;
     EXPECT_EQ(std::abs(c.x - cells[i - 1].x) + std::abs(c.y - cells[i - 1].y), 1) << "row " << i;

@@ -61,12 +61,12 @@ TEST_F(MovingAiTest, EightNeighbourSearchMatchesTheListedOptimalLengths) {
         p.height = map->height;
         p.grid = map->values.data();
         AStarPlanner planner;
-        ASSERT_EQ(planner.configure(p), 1);
-        planner.beginSearch();
-        planner.search();
-        ASSERT_NE(planner.result(), nullptr);
+        ASSERT_EQ(planner.Configure(p), 1);
+        planner.BeginSearch();
+        planner.Search();
+        ASSERT_NE(planner.Result(), nullptr);
         // Every passable cell costs 2 per step after normalisation.
-        EXPECT_NEAR(planner.totalCost() / 2.0, s.optimalLength, 1e-3 + 1e-5 * s.optimalLength);
+        EXPECT_NEAR(planner.TotalCost() / 2.0, s.optimalLength, 1e-3 + 1e-5 * s.optimalLength);
       }
     }
   }
@@ -78,7 +78,7 @@ TEST_F(MovingAiTest, PathFindGivesShortestSideStepPathsInEveryVariant) {
   const auto scenarios = LoadScenarios(dir_ + "/lak304d.map.scen");
   ASSERT_FALSE(scenarios.empty());
   RtArray grid;
-  grid.redim(map->width, map->height);
+  grid.Redim(map->width, map->height);
   for (std::int32_t y = 0; y < map->height; ++y) {
     for (std::int32_t x = 0; x < map->width; ++x) grid(x, y) = map->passable(x, y) ? 1 : 0;
   }

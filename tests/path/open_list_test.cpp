@@ -51,30 +51,30 @@ TEST(OpenListTest, CellsLeaveBySmallestKeyThenEarliestInsertion) {
     std::mt19937 random(static_cast<std::uint32_t>(keys));
     constexpr std::int32_t kCells = 300;
     OpenList list;
-    ASSERT_TRUE(list.allocate(kCells, 64));
+    ASSERT_TRUE(list.Allocate(kCells, 64));
     SortedList reference;
     std::vector<std::int32_t> waiting;
     std::int32_t nextCell = 0;
     for (int step = 0; step < 4000; ++step) {
       const unsigned roll = random() % 10;
       const float f = static_cast<float>(random() % static_cast<unsigned>(keys)) * 0.5f;
-      if (roll < 4 && nextCell < kCells && list.size() < list.capacity()) {
+      if (roll < 4 && nextCell < kCells && list.Size() < list.Capacity()) {
         const std::int32_t cell = nextCell++;
-        ASSERT_TRUE(list.push(cell, f));
+        ASSERT_TRUE(list.Push(cell, f));
         reference.push(cell, f);
         waiting.push_back(cell);
       } else if (roll < 7 && !waiting.empty()) {
         // The new key may equal the old one: the cell still goes behind its equals.
         const std::int32_t cell = waiting[random() % waiting.size()];
-        list.requeue(cell, f);
+        list.Requeue(cell, f);
         reference.erase(cell);
         reference.push(cell, f);
       } else if (!waiting.empty()) {
         const std::int32_t expected = reference.pop();
-        ASSERT_EQ(list.pop(), expected) << "step " << step;
+        ASSERT_EQ(list.Pop(), expected) << "step " << step;
         std::erase(waiting, expected);
       }
-      ASSERT_EQ(static_cast<std::size_t>(list.size()), reference.size());
+      ASSERT_EQ(static_cast<std::size_t>(list.Size()), reference.size());
     }
   }
 }
@@ -82,10 +82,10 @@ TEST(OpenListTest, CellsLeaveBySmallestKeyThenEarliestInsertion) {
 TEST(OpenListTest, KeysOfFloatRangeOrderByValue) {
   const float keys[] = {3.0e38f, 0.0f, 1e-45f, 1.0f, 0.5f, 1e-38f, 2.0f, 65536.0f};
   OpenList list;
-  ASSERT_TRUE(list.allocate(8, 8));
-  for (std::int32_t cell = 0; cell < 8; ++cell) ASSERT_TRUE(list.push(cell, keys[cell]));
+  ASSERT_TRUE(list.Allocate(8, 8));
+  for (std::int32_t cell = 0; cell < 8; ++cell) ASSERT_TRUE(list.Push(cell, keys[cell]));
   float previous = -1.0f;
-  for (std::int32_t cell = list.pop(); cell != OpenList::kNone; cell = list.pop()) {
+  for (std::int32_t cell = list.Pop(); cell != OpenList::kNone; cell = list.Pop()) {
     EXPECT_GT(keys[cell], previous);
     previous = keys[cell];
   }
@@ -93,22 +93,22 @@ TEST(OpenListTest, KeysOfFloatRangeOrderByValue) {
 
 TEST(OpenListTest, RefusesBeyondItsCapacity) {
   OpenList list;
-  EXPECT_FALSE(list.allocate(4, -1));
-  EXPECT_FALSE(list.allocate(-1, 4));
-  EXPECT_EQ(list.capacity(), 0);
-  EXPECT_FALSE(list.push(0, 1.0f)) << "no room at all";
-  EXPECT_EQ(list.pop(), OpenList::kNone);
+  EXPECT_FALSE(list.Allocate(4, -1));
+  EXPECT_FALSE(list.Allocate(-1, 4));
+  EXPECT_EQ(list.Capacity(), 0);
+  EXPECT_FALSE(list.Push(0, 1.0f)) << "no room at all";
+  EXPECT_EQ(list.Pop(), OpenList::kNone);
 
-  ASSERT_TRUE(list.allocate(4, 1));
-  EXPECT_TRUE(list.push(2, 1.0f));
-  EXPECT_FALSE(list.push(3, 0.5f));
-  list.requeue(2, 0.25f);  // a requeue takes no more room
-  EXPECT_EQ(list.size(), 1);
-  list.clear();
-  EXPECT_TRUE(list.empty());
-  EXPECT_EQ(list.pop(), OpenList::kNone);
-  EXPECT_TRUE(list.push(3, 0.5f));
-  EXPECT_EQ(list.pop(), 3);
+  ASSERT_TRUE(list.Allocate(4, 1));
+  EXPECT_TRUE(list.Push(2, 1.0f));
+  EXPECT_FALSE(list.Push(3, 0.5f));
+  list.Requeue(2, 0.25f);  // a requeue takes no more room
+  EXPECT_EQ(list.Size(), 1);
+  list.Clear();
+  EXPECT_TRUE(list.Empty());
+  EXPECT_EQ(list.Pop(), OpenList::kNone);
+  EXPECT_TRUE(list.Push(3, 0.5f));
+  EXPECT_EQ(list.Pop(), 3);
 }
 
 }  // namespace

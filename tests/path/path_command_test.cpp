@@ -31,7 +31,7 @@ struct Outcome {
 template <typename Grid, typename PathArray>
 Outcome Run(const Grid& grid, RtNumber weight, Cell start, Cell goal) {
   PathArray path;
-  path.redim(1, 2);
+  path.Redim(1, 2);
   path(0, 0) = 77;
   path(0, 1) = 88;
   const RtInt result = PATH_FIND(grid, path, weight, start.x, start.y, goal.x, goal.y);
@@ -63,7 +63,7 @@ TEST(PathFindTest, OutcomesOfSmallGridsAgreeAcrossVariants) {
   const RtArray corners = GridFromRows({"#..", "...", "..#"});
   const RtArray noWalkable = GridFromRows({"##", "##"});
   RtArray oneDimensional;
-  oneDimensional.assign({1, 1, 1});
+  oneDimensional.Assign({1, 1, 1});
   const RtArray never;
   const struct Case {
     const char* name;
@@ -123,7 +123,7 @@ TEST(PathFindTest, WeightsOutsideZeroToOneAreClamped) {
 // Cheapest cost by the planner's own step costs (value / cheapest + 1), by a
 // plain Dijkstra over the grid: the reference the planner must match.
 double ReferenceCost(const RtArray& grid, Cell start, Cell goal) {
-  const int w = grid.dim1(), h = grid.dim2();
+  const int w = grid.Dim1(), h = grid.Dim2();
   double cheapest = std::numeric_limits<double>::infinity();
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -156,8 +156,8 @@ double ReferenceCost(const RtArray& grid, Cell start, Cell goal) {
 
 double PlannerStepCost(const RtArray& grid, const std::vector<Cell>& cells) {
   double cheapest = std::numeric_limits<double>::infinity();
-  for (int y = 0; y < grid.dim2(); ++y) {
-    for (int x = 0; x < grid.dim1(); ++x) {
+  for (int y = 0; y < grid.Dim2(); ++y) {
+    for (int x = 0; x < grid.Dim1(); ++x) {
       if (grid(x, y) > 0) cheapest = std::min(cheapest, grid(x, y));
     }
   }
@@ -172,7 +172,7 @@ TEST(PathFindTest, CostOrderedWeightsFindTheCheapestPathOnWeightedGrids) {
   for (int trial = 0; trial < 40; ++trial) {
     const int w = 6 + trial % 9, h = 5 + trial % 7;
     RtArray grid;
-    grid.redim(w, h);
+    grid.Redim(w, h);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const int roll = static_cast<int>(random() % 10);

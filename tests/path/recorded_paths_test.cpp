@@ -106,8 +106,8 @@ struct Grids {
 Grids MakeGrids(const MovingAiMap& map) {
   Grids g;
   g.map = map;
-  g.plain.redim(map.width, map.height);
-  g.uneven.redim(map.width, map.height);
+  g.plain.Redim(map.width, map.height);
+  g.uneven.Redim(map.width, map.height);
   for (std::int32_t y = 0; y < map.height; ++y) {
     for (std::int32_t x = 0; x < map.width; ++x) {
       const bool passable = map.passable(x, y);
@@ -137,17 +137,17 @@ Outcome PlannerSearch(const Grids& grids, const Query& q, std::int32_t flags) {
   p.height = grids.map.height;
   p.grid = grids.map.values.data();
   ravelin::path::AStarPlanner planner;
-  if (planner.configure(p) != 1) return {};
-  planner.beginSearch();
-  planner.search();
+  if (planner.Configure(p) != 1) return {};
+  planner.BeginSearch();
+  planner.Search();
   std::vector<const ravelin::path::Node*> chain;
-  for (const ravelin::path::Node* n = planner.result(); n != nullptr; n = n->parent) chain.push_back(n);
+  for (const ravelin::path::Node* n = planner.Result(); n != nullptr; n = n->parent) chain.push_back(n);
   Hash hash;
   for (auto n = chain.rbegin(); n != chain.rend(); ++n) {
     hash.mix((*n)->x);
     hash.mix((*n)->y);
   }
-  hash.mix(std::bit_cast<std::int32_t>(planner.totalCost()));
+  hash.mix(std::bit_cast<std::int32_t>(planner.TotalCost()));
   return {static_cast<RtInt>(chain.size()), hash.value()};
 }
 

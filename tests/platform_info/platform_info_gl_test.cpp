@@ -27,11 +27,11 @@ TEST_F(PlatformInfoGl, EntryPointsAreLookedUpAsTheCallerWroteThem) {
   };
   for (const Case& c : cases) {
     RtString key(c.key);
-    EXPECT_STREQ(PLATFORM_INFO(key).data(), c.answer) << c.key;
+    EXPECT_STREQ(PLATFORM_INFO(key).Data(), c.answer) << c.key;
   }
   RtString key("glext:glGenFramebuffersEXT");
   PLATFORM_INFO(key);
-  EXPECT_STREQ(key.data(), "GLEXT:GLGENFRAMEBUFFERSEXT");
+  EXPECT_STREQ(key.Data(), "GLEXT:GLGENFRAMEBUFFERSEXT");
 }
 
 }  // namespace

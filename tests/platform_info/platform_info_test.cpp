@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 std::string Ask(const char* key) {
   RtString k(key);
-  return PLATFORM_INFO(k).data();
+  return PLATFORM_INFO(k).Data();
 }
 
 // Sets environment variables for one test and restores them afterwards.
@@ -73,26 +73,26 @@ TEST(PlatformInfo, FixedKeysAndCaseFolding) {
   };
   for (const Case& c : cases) {
     RtString key(c.key);
-    EXPECT_STREQ(PLATFORM_INFO(key).data(), c.answer) << c.key;
-    EXPECT_STREQ(key.data(), c.keyAfter) << c.key;
+    EXPECT_STREQ(PLATFORM_INFO(key).Data(), c.answer) << c.key;
+    EXPECT_STREQ(key.Data(), c.keyAfter) << c.key;
   }
 }
 
 TEST(PlatformInfo, TextAfterAnEmbeddedNulDoesNotPassForAKey) {
   RtString key("DEVICE");
   key += RtString("x");
-  key.writableBuffer(key.length())[6] = '\0';  // "DEVICE\0x", 7 bytes
-  ASSERT_EQ(key.length(), 7u);
-  EXPECT_STREQ(PLATFORM_INFO(key).data(), "NO_DATA");
+  key.WritableBuffer(key.Length())[6] = '\0';  // "DEVICE\0x", 7 bytes
+  ASSERT_EQ(key.Length(), 7u);
+  EXPECT_STREQ(PLATFORM_INFO(key).Data(), "NO_DATA");
 }
 
 TEST(PlatformInfo, TimeIsTheLocalTimeAndLowerCaseKeyIsUpperCasedInPlace) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::time_t before = std::time(nullptr);
     RtString key("time");
-    std::string answer = PLATFORM_INFO(key).data();
+    std::string answer = PLATFORM_INFO(key).Data();
     std::time_t after = std::time(nullptr);
-    EXPECT_STREQ(key.data(), "TIME");
+    EXPECT_STREQ(key.Data(), "TIME");
     if (before != after) continue;  // a second boundary passed; ask again
     std::tm parts{};
     localtime_r(&before, &parts);
@@ -220,8 +220,8 @@ TEST_F(PlatformInfoEnv, DocumentsHonoursXdgConfigHomeAndNeedsAHome) {
 
 TEST(PlatformInfo, GlEntryPointsAreUnknownWithoutTheRuntimesContext) {
   RtString key("GLEXT:glGenFramebuffersEXT");
-  EXPECT_STREQ(PLATFORM_INFO(key).data(), "0");
-  EXPECT_STREQ(key.data(), "GLEXT:GLGENFRAMEBUFFERSEXT");
+  EXPECT_STREQ(PLATFORM_INFO(key).Data(), "0");
+  EXPECT_STREQ(key.Data(), "GLEXT:GLGENFRAMEBUFFERSEXT");
 }
 
 }  // namespace

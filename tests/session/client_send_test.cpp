@@ -32,13 +32,13 @@ TEST(ClientSlotSends, TwoThreadsSendingAtOnceNeverInterleave) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while ((nextA < kEach || nextB < kEach) && std::chrono::steady_clock::now() < deadline) {
     const RtString got = NET_MESSAGE_RECEIVE(me);
-    if (got.empty()) {
+    if (got.Empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
     ASSERT_EQ(netLastSenderId(), me);
-    int& next = got.data()[0] == 'a' ? nextA : nextB;
-    ASSERT_EQ(std::string(got.data()), Text(got.data()[0], next)) << "a text arrived damaged or out of order";
+    int& next = got.Data()[0] == 'a' ? nextA : nextB;
+    ASSERT_EQ(std::string(got.Data()), Text(got.Data()[0], next)) << "a text arrived damaged or out of order";
     ++next;
   }
   a.join();

@@ -40,24 +40,27 @@ void Edit() {
   RECT_FILL(0, 0, 320, 240, 255 * 65536);
   RECT_FILL(10, 10, 20, 20, 255);
   if (std::strcmp(mode, "--edit-on-enter") == 0) {
-    LOG_APPEND("waiting for Enter");
+    bool said = false;
     while (KEY_STATE(28) == 0) {
       RECT_FILL(0, 0, 320, 240, 255 * 65536);
       RECT_FILL(10, 10, 20, 20, 255);
       FRAME_SHOW();
+      if (!said) LOG_APPEND("waiting for Enter");  // a frame of the loop is on show
+      said = true;
     }
   }
   RtString text = initialText;
   LOG_APPEND("editor open");
   TEXT_INPUT(text, 100, 120);
-  Say("text %lld[%s]\n", text.length(), text.data());
+  Say("text %lld[%s]\n", text.Length(), text.Data());
 }
 
 void Poll() {
+  FRAME_SHOW();  // a frame is on show before the test is told to type
   LOG_APPEND("polling");
   for (;;) {
     RtString c = KEY_CHAR();
-    if (c.length() > 0) Say("char %lld\n", static_cast<unsigned char>(c.data()[0]));
+    if (c.Length() > 0) Say("char %lld\n", static_cast<unsigned char>(c.Data()[0]));
     if (c == "\n") return;
     FRAME_SHOW();
   }
@@ -66,7 +69,7 @@ void Poll() {
 void Keys() {
   for (RtInt key : {30, 2, 21, 44, 28, 156, 14, 42, 54, 29, 56, 57, 59, 1, 15, 12, 83, 79, 200, 255, 256, -1, 100000,
                    55, 74, 78, 181, 82, 71}) {
-    Say("key %lld=%s\n", key, IntToText(KEY_TO_CHAR(key)).data());
+    Say("key %lld=%s\n", key, IntToText(KEY_TO_CHAR(key)).Data());
   }
 }
 

@@ -2,6 +2,8 @@
 //   xwin close <window id>      ask a window to close, as a window manager's close button does
 //   xwin steal-focus            map a window of our own, take the keyboard focus and hold it
 //                               until xwin is ended
+//   xwin watch-repeat <window id>  print "watching" once the window's key presses reach us
+//                               too, then "repeated" and end once a held key repeats
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -42,11 +44,36 @@ int Close(Display* display, Window window) {
   for (;;) pause();  // until a signal ends us; the server then drops the window
 }
 
+// Any number of clients may hear a window's key presses: a held key repeats
+// as another press of the same key code before its release (the server's own
+// repeat sends a release right before each repeated press, at the same time).
+int WatchRepeat(Display* display, Window window) {
+  XSelectInput(display, window, KeyPressMask | KeyReleaseMask);
+  XSync(display, False);
+  std::printf("watching\n");
+  std::fflush(stdout);
+  unsigned int lastPressed = 0;
+  Time lastRelease = 0;
+  for (XEvent event;;) {
+    XNextEvent(display, &event);
+    if (event.type == KeyRelease) {
+      lastRelease = event.xkey.time;
+    } else if (event.type == KeyPress) {
+      if (event.xkey.keycode == lastPressed && (lastRelease == 0 || lastRelease == event.xkey.time)) break;
+      lastPressed = event.xkey.keycode;
+      lastRelease = 0;
+    }
+  }
+  std::printf("repeated\n");
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "steal-focus") != 0)) {
-    std::fprintf(stderr, "usage: xwin close <window id> | xwin steal-focus\n");
+    std::fprintf(stderr, "usage: xwin close <window id> | xwin steal-focus | xwin watch-repeat <window id>\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -59,6 +86,8 @@ int main(int argc, char** argv) {
     result = Close(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   } else if (std::strcmp(argv[1], "steal-focus") == 0) {
     StealFocus(display);
+  } else if (std::strcmp(argv[1], "watch-repeat") == 0) {
+    result = WatchRepeat(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   }
   XCloseDisplay(display);
   return result;

@@ -16,11 +16,46 @@ class TextEntry : public ravelin::testing::ProgramTest {
  protected:
   std::unique_ptr<ravelin::testing::ChildProcess> LaunchProbe(std::vector<std::string> args, const std::string& ready) {
     auto child = Launch(Probe(), "text_entry_probe", std::move(args));
+    // Each ready line is logged once the probe shows a frame of the loop it
+    // then stays in, but "editor open": the editor has not started there yet.
     EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine(ready); }, ravelin::testing::kStartTimeout))
         << Diagnosis();
-    std::this_thread::sleep_for(300ms);  // the program reaches its loop and shows a frame
     return child;
   }
+  // Waits until the editor's line is on show (the text it opened on, or its
+  // cursor once that blinks on) where the probe's frames before it were blue.
+  void WaitForTheEditor() {
+    EXPECT_TRUE(ravelin::testing::WaitUntil(
+        [&] { return InkIn(Shot(), kLineLeft, kLineTop, 320, kLineTop + CellHeight()); }, 10s))
+        << "the editor is not on show\n" << Diagnosis();
+  }
+  // Waits until the character at `index` of the editor's line is drawn (the
+  // cursor, an underline, leaves the upper half of its cell empty), or the
+  // probe has ended.
+  bool WaitForCharacter(int index, ravelin::testing::ChildProcess& child) {
+    const int left = kLineLeft + index * CellWidth();
+    return ravelin::testing::WaitUntil(
+        [&] {
+          return !child.Running() || InkIn(Shot(), left, kLineTop, left + CellWidth(), kLineTop + CellHeight() / 2);
+        },
+        10s);
+  }
+  // Whether the screenshot holds anything but the probe's blue in [x0, x1) x [y0, y1).
+  static bool InkIn(const ravelin::testing::Screenshot& shot, int x0, int y0, int x1, int y1) {
+    if (shot.width == 0) return false;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!shot.Matches(x, y, 0, 0, 255, 8)) return true;
+      }
+    }
+    return false;
+  }
+  ravelin::testing::Screenshot Shot() const { return ravelin::testing::TakeScreenshot(windowId_, 320, 240); }
+  // The font's cell, as the probe printed it before the editor opened.
+  int CellWidth() const { return Printed("cell").empty() ? 8 : std::stoi(Printed("cell")) / 1000; }
+  int CellHeight() const { return Printed("cell").empty() ? 8 : std::stoi(Printed("cell")) % 1000; }
+  static constexpr int kLineLeft = 100, kLineTop = 120;  // where the probe opens the editor
+
   static void Type(const std::string& text) { RunCommand("timeout 20 xdotool type --delay 40 -- '" + text + "'"); }
   static void Key(const std::string& keys) { RunCommand("timeout 10 xdotool key --delay 40 " + keys); }
 
@@ -43,11 +78,12 @@ class TextEntry : public ravelin::testing::ProgramTest {
 TEST_F(TextEntry, TypingWithShiftAndBackspaceEditsTheTextUntilEnter) {
   auto child = LaunchProbe({"--edit", "ab"}, "editor open");
   ASSERT_FALSE(windowId_.empty());
+  WaitForTheEditor();
   Key("BackSpace BackSpace BackSpace");  // one more than the text holds
   Type("Hellp");
   Key("BackSpace");
   Type("o, World!");
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(WaitForCharacter(12, *child)) << "the last character typed is not on show\n" << Diagnosis();
   EXPECT_EQ(Printed("text"), "") << "the editor ended before Enter\n" << Diagnosis();
   Key("Return");
   ExpectCleanEnd(*child);
@@ -60,7 +96,7 @@ TEST_F(TextEntry, KeysTypedBeforeTheEditorOpenedAreNotTypedIntoIt) {
   Type("xy");
   Key("Return");  // opens the editor, and must not end it
   ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("editor open"); }, 10s)) << Diagnosis();
-  std::this_thread::sleep_for(300ms);
+  WaitForTheEditor();
   Type("ok");
   Key("Return");
   ExpectCleanEnd(*child);
@@ -70,15 +106,16 @@ TEST_F(TextEntry, KeysTypedBeforeTheEditorOpenedAreNotTypedIntoIt) {
 TEST_F(TextEntry, TheLineIsDrawnAtItsPlaceOverThePictureTheProgramDrew) {
   auto child = LaunchProbe({"--edit", ""}, "editor open");
   ASSERT_FALSE(windowId_.empty());
-  Type("WWWW");
-  std::this_thread::sleep_for(500ms);  // several frames after the last key
   const std::string cell = Printed("cell");
   ASSERT_FALSE(cell.empty()) << Diagnosis();
   const int cellWidth = std::stoi(cell) / 1000, cellHeight = std::stoi(cell) % 1000;
-  const ravelin::testing::Screenshot shot = ravelin::testing::TakeScreenshot(windowId_, 320, 240);
+  WaitForTheEditor();
+  Type("WWWW");
+  ASSERT_TRUE(WaitForCharacter(3, *child)) << "the fourth letter is not on show\n" << Diagnosis();
+  const ravelin::testing::Screenshot shot = Shot();
   ASSERT_EQ(shot.width, 320) << "no screenshot";
   // Four letters and the blinking cursor's cell, from (100, 120).
-  const int left = 100, top = 120, right = left + 5 * cellWidth, bottom = top + cellHeight;
+  const int left = kLineLeft, top = kLineTop, right = left + 5 * cellWidth, bottom = top + cellHeight;
   int textPixels = 0, strayPixels = 0, lostBackground = 0;
   for (int y = 0; y < 240; ++y) {
     for (int x = 0; x < 320; ++x) {
@@ -122,6 +159,7 @@ TEST_F(TextEntry, TheLineIsDrawnAtItsPlaceOverThePictureTheProgramDrew) {
 TEST_F(TextEntry, ClosingTheWindowEndsTheProgramFromTheEditor) {
   auto child = LaunchProbe({"--edit", "kept"}, "editor open");
   ASSERT_FALSE(windowId_.empty());
+  WaitForTheEditor();
   ravelin::testing::CloseWindow(windowId_);
   ExpectCleanEnd(*child);
   EXPECT_EQ(Printed("text"), "");  // the editor never returned
@@ -131,8 +169,17 @@ TEST_F(TextEntry, KeyCharReportsEachPressOnceWithItsLayoutCharacter) {
   auto child = LaunchProbe({"--poll"}, "polling");
   ASSERT_FALSE(windowId_.empty());
   {
+    // Held until the key has repeated: the window's key presses are heard beside the probe.
+    ravelin::testing::ChildProcess::Options watch;
+    watch.args = {ravelin::testing::TestBinaryDirectory() + "/xwin", "watch-repeat", windowId_};
+    watch.outputFile = tempDir_ + "/watch.txt";
+    ravelin::testing::ChildProcess watcher(watch);
+    const auto watcherSays = [&](const std::string& line) {
+      return ravelin::testing::Count(ravelin::testing::ReadLines(watch.outputFile), line) > 0;
+    };
+    ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return watcherSays("watching"); }, 10s)) << "no key watcher";
     ravelin::testing::KeysDown held("a");
-    std::this_thread::sleep_for(1500ms);  // long enough for the key to repeat
+    EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return watcherSays("repeated"); }, 10s)) << "the held key never repeated";
   }
   Type("b");
   Key("shift+a shift+1 ctrl+c");  // Shift as the layout has it; Ctrl gives the plain letter

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Text(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 const DataItem kMixedItems[] = {{1.5, nullptr}, {0, "7x"}};
 const DataItem kLevelItems[] = {{0, "Level one"}, {-2.75, nullptr}, {0, "-3.9e1"},

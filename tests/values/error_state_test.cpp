@@ -12,7 +12,7 @@ namespace {
 
 using values_test::FatalPathTest;
 
-std::string Text(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 class ErrorStateTest : public FatalPathTest {};
 

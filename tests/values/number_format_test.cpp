@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Text(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(NumberFormat, WidthAndDecimalsActAsAFixedPointFormat) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -41,7 +41,7 @@ TEST(NumberFormat, LongTextsAreComplete) {
   char expected[400];
   std::snprintf(expected, sizeof expected, "%.2f", 1e300);
   EXPECT_EQ(Text(NUM_FORMAT(0, 2, 1e300)), expected);
-  EXPECT_EQ(NUM_FORMAT(0, 2, -1.7976931348623157e308).length(), 313u);
+  EXPECT_EQ(NUM_FORMAT(0, 2, -1.7976931348623157e308).Length(), 313u);
 
   const std::string wide = Text(NUM_FORMAT(60, 1, 42));
   EXPECT_EQ(wide, std::string(56, ' ') + "42.0");
@@ -53,11 +53,11 @@ TEST(NumberFormat, LongTextsAreComplete) {
 }
 
 TEST(NumberFormat, HugeWidthsAndDecimalsAreLimited) {
-  EXPECT_EQ(NUM_FORMAT(1e12, 0, 1).length(), 4096u);
-  EXPECT_EQ(NUM_FORMAT(std::numeric_limits<double>::infinity(), 0, 1).length(), 4096u);
-  EXPECT_EQ(NUM_FORMAT(-1e12, 0, 1).length(), 4096u);
-  EXPECT_EQ(NUM_FORMAT(0, 1e12, 1).length(), 2u + 4096u);
-  EXPECT_EQ(NUM_FORMAT(0, 1e12, -1e308).length(), 311u + 4096u);
+  EXPECT_EQ(NUM_FORMAT(1e12, 0, 1).Length(), 4096u);
+  EXPECT_EQ(NUM_FORMAT(std::numeric_limits<double>::infinity(), 0, 1).Length(), 4096u);
+  EXPECT_EQ(NUM_FORMAT(-1e12, 0, 1).Length(), 4096u);
+  EXPECT_EQ(NUM_FORMAT(0, 1e12, 1).Length(), 2u + 4096u);
+  EXPECT_EQ(NUM_FORMAT(0, 1e12, -1e308).Length(), 311u + 4096u);
 }
 
 TEST(NumberFormat, NonFiniteValues) {

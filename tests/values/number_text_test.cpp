@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Text(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(NumberText, TenSignificantDigitsInFixedOrExponentForm) {
   const struct {
@@ -53,7 +53,7 @@ TEST(NumberText, TenSignificantDigitsInFixedOrExponentForm) {
   for (const auto& c : cases) {
     const RtString text = NumberToText(c.value);
     EXPECT_EQ(Text(text), c.text) << "value " << c.value;
-    EXPECT_EQ(text.capacity(), 80u);
+    EXPECT_EQ(text.Capacity(), 80u);
   }
 }
 
@@ -75,7 +75,7 @@ TEST(NumberText, FloatsFormatTheirExactValue) {
                {1e-5f, "9.999999747e-006"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Text(NumberToText(c.value)), c.text);
-    EXPECT_EQ(NumberToText(c.value).capacity(), 80u);
+    EXPECT_EQ(NumberToText(c.value).Capacity(), 80u);
   }
 }
 
@@ -114,7 +114,7 @@ TEST(NumberText, IntegersInDecimal) {
   for (const auto& c : cases) {
     const RtString text = IntToText(c.value);
     EXPECT_EQ(Text(text), c.text);
-    EXPECT_EQ(text.capacity(), 32u);
+    EXPECT_EQ(text.Capacity(), 32u);
   }
 }
 

@@ -8,13 +8,13 @@
 
 namespace {
 
-std::string Bytes(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 RtString FromBytes(const std::string& bytes) {
   RtString s;
-  std::memcpy(s.writableBuffer(static_cast<std::uint32_t>(bytes.size())), bytes.data(),
+  std::memcpy(s.WritableBuffer(static_cast<std::uint32_t>(bytes.size())), bytes.data(),
               bytes.size());
-  s.truncate(static_cast<std::int64_t>(bytes.size()));
+  s.Truncate(static_cast<std::int64_t>(bytes.size()));
   return s;
 }
 
@@ -64,7 +64,7 @@ TEST(StringCase, TrimControlDropsTrailingBytesBelow32AndAbove127) {
     RtString s = FromBytes(c.text);
     STR_TRIM_CONTROL(s);
     EXPECT_EQ(Bytes(s), c.trimmed);
-    EXPECT_EQ(s.data()[s.length()], '\0');
+    EXPECT_EQ(s.Data()[s.Length()], '\0');
   }
 }
 

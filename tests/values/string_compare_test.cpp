@@ -61,11 +61,11 @@ TEST(StringCompare, TextsCompareByUnsignedByteOrder) {
 
 TEST(StringCompare, EqualityOfTwoStringsChecksLengthsThenTexts) {
   RtString x;
-  std::memcpy(x.writableBuffer(3), "a\0x", 3);
-  x.truncate(3);
+  std::memcpy(x.WritableBuffer(3), "a\0x", 3);
+  x.Truncate(3);
   RtString y;
-  std::memcpy(y.writableBuffer(3), "a\0y", 3);
-  y.truncate(3);
+  std::memcpy(y.WritableBuffer(3), "a\0y", 3);
+  y.Truncate(3);
   const RtString a("a");
 
   EXPECT_TRUE(x == y) << "same length, texts equal up to the NUL";

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Bytes(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(StringConcat, EveryOperandPairing) {
   const RtString s("x");
@@ -50,13 +50,13 @@ TEST(StringConcat, AppendingNumbersFormatsThem) {
 
 TEST(StringConcat, EmbeddedNulsTravelByLength) {
   RtString left;
-  std::memcpy(left.writableBuffer(3), "a\0b", 3);
-  left.truncate(3);
+  std::memcpy(left.WritableBuffer(3), "a\0b", 3);
+  left.Truncate(3);
 
   const RtString joined = left + left;
   EXPECT_EQ(Bytes(joined), std::string("a\0ba\0b", 6));
   // A text stops at its first NUL, so only "a" comes from the C side.
-  EXPECT_EQ(Bytes(left.data() + left), std::string("aa\0b", 4));
+  EXPECT_EQ(Bytes(left.Data() + left), std::string("aa\0b", 4));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Text(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(StringReplace, ReplacesEachOccurrenceOnceFromLeftToRight) {
   const struct {

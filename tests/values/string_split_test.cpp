@@ -12,7 +12,7 @@ using namespace std::string_literals;
 
 std::vector<std::string> Tokens(const RtStringArray& a) {
   std::vector<std::string> tokens;
-  for (RtInt i = 0; i < a.dim1(); ++i) tokens.emplace_back(a(i).data(), a(i).length());
+  for (RtInt i = 0; i < a.Dim1(); ++i) tokens.emplace_back(a(i).Data(), a(i).Length());
   return tokens;
 }
 
@@ -34,25 +34,25 @@ TEST(StringSplit, DelimiterRunsAtAnyPlaceGiveNoEmptyTokens) {
   };
   for (const auto& c : cases) {
     RtStringArray tokens;
-    tokens.assign({"stale", "entries", "from", "before"});
+    tokens.Assign({"stale", "entries", "from", "before"});
     EXPECT_EQ(STR_SPLIT(c.text, tokens, c.delimiters), static_cast<RtInt>(c.tokens.size()))
         << c.text;
     EXPECT_EQ(Tokens(tokens), c.tokens) << c.text;
-    EXPECT_EQ(tokens.dim1(), static_cast<RtInt>(c.tokens.size()));
+    EXPECT_EQ(tokens.Dim1(), static_cast<RtInt>(c.tokens.size()));
   }
 }
 
 TEST(StringSplit, ReplacesATwoDimensionalTarget) {
   RtStringArray tokens;
-  tokens.redim(3, 3);
+  tokens.Redim(3, 3);
   EXPECT_EQ(STR_SPLIT("a b", tokens, " "), 2);
-  EXPECT_EQ(tokens.rank(), 1);
+  EXPECT_EQ(tokens.Rank(), 1);
   EXPECT_EQ(Tokens(tokens), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(StringSplit, AnElementOfTheTargetCanBeSplitIntoIt) {
   RtStringArray tokens;
-  tokens.assign({"red green blue", " "});
+  tokens.Assign({"red green blue", " "});
   EXPECT_EQ(STR_SPLIT(tokens(0), tokens, tokens(1)), 3);
   EXPECT_EQ(Tokens(tokens), (std::vector<std::string>{"red", "green", "blue"}));
 }

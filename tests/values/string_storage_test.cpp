@@ -10,32 +10,32 @@
 namespace {
 
 // The string's bytes by length, embedded NULs included.
-std::string Bytes(const RtString& s) { return std::string(s.data(), s.length()); }
+std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 // "a\0b"-style strings: written through the outside-writer path.
 RtString WithEmbeddedNul(const char* bytes, std::uint32_t length) {
   RtString s;
-  std::memcpy(s.writableBuffer(length), bytes, length);
-  s.truncate(length);
+  std::memcpy(s.WritableBuffer(length), bytes, length);
+  s.Truncate(length);
   return s;
 }
 
 void ExpectInvariants(const RtString& s) {
-  ASSERT_NE(s.data(), nullptr);
-  EXPECT_EQ(s.data()[s.length()], '\0');
-  if (s.capacity() == 0) {
-    EXPECT_EQ(s.data(), RtString::sharedEmptyText);
-    EXPECT_EQ(s.length(), 0u);
+  ASSERT_NE(s.Data(), nullptr);
+  EXPECT_EQ(s.Data()[s.Length()], '\0');
+  if (s.Capacity() == 0) {
+    EXPECT_EQ(s.Data(), RtString::sharedEmptyText);
+    EXPECT_EQ(s.Length(), 0u);
   } else {
-    EXPECT_NE(s.data(), RtString::sharedEmptyText);
-    EXPECT_LT(s.length(), s.capacity());
+    EXPECT_NE(s.Data(), RtString::sharedEmptyText);
+    EXPECT_LT(s.Length(), s.Capacity());
   }
 }
 
 void ExpectSharedEmpty(const RtString& s) {
-  EXPECT_EQ(s.data(), RtString::sharedEmptyText);
-  EXPECT_EQ(s.capacity(), 0u);
-  EXPECT_EQ(s.length(), 0u);
+  EXPECT_EQ(s.Data(), RtString::sharedEmptyText);
+  EXPECT_EQ(s.Capacity(), 0u);
+  EXPECT_EQ(s.Length(), 0u);
 }
 
 TEST(StringStorage, EmptyStringsShareOneTextAndNeverAllocate) {
@@ -44,7 +44,7 @@ TEST(StringStorage, EmptyStringsShareOneTextAndNeverAllocate) {
   ExpectSharedEmpty(RtString(static_cast<const char*>(nullptr)));
 
   RtString s("text");
-  s.clear();
+  s.Clear();
   ExpectSharedEmpty(s);
 
   s = "";
@@ -62,8 +62,8 @@ TEST(StringStorage, ConstructionRoundsCapacityPastTheNextMultipleOf16) {
   for (const auto& c : cases) {
     const std::string text(c.length, 'x');
     const RtString s(text.c_str());
-    EXPECT_EQ(s.length(), c.length);
-    EXPECT_EQ(s.capacity(), c.capacity) << "length " << c.length;
+    EXPECT_EQ(s.Length(), c.length);
+    EXPECT_EQ(s.Capacity(), c.capacity) << "length " << c.length;
     EXPECT_EQ(Bytes(s), text);
     ExpectInvariants(s);
   }
@@ -71,30 +71,30 @@ TEST(StringStorage, ConstructionRoundsCapacityPastTheNextMultipleOf16) {
 
 TEST(StringStorage, CopiesTakeEveryByteUpToTheLength) {
   const RtString original = WithEmbeddedNul("a\0b", 3);
-  ASSERT_EQ(original.length(), 3u);
+  ASSERT_EQ(original.Length(), 3u);
 
   const RtString copy(original);
   EXPECT_EQ(Bytes(copy), std::string("a\0b", 3));
-  EXPECT_NE(copy.data(), original.data());
-  EXPECT_EQ(copy.capacity(), 16u);
+  EXPECT_NE(copy.Data(), original.Data());
+  EXPECT_EQ(copy.Capacity(), 16u);
 
   RtString assigned("something longer than the source");
   assigned = original;
   EXPECT_EQ(Bytes(assigned), std::string("a\0b", 3));
-  EXPECT_EQ(assigned.capacity(), 4u) << "assignment allocates exactly length + 1";
+  EXPECT_EQ(assigned.Capacity(), 4u) << "assignment allocates exactly length + 1";
 }
 
 TEST(StringStorage, AssignmentFromTextAllocatesExactly) {
   RtString s;
   s = "hello";
   EXPECT_EQ(Bytes(s), "hello");
-  EXPECT_EQ(s.capacity(), 6u);
+  EXPECT_EQ(s.Capacity(), 6u);
   ExpectInvariants(s);
 }
 
 TEST(StringStorage, AssignmentFromItsOwnBytes) {
   RtString s("abcdef");
-  s = s.data() + 2;
+  s = s.Data() + 2;
   EXPECT_EQ(Bytes(s), "cdef");
 
   RtString& alias = s;
@@ -105,16 +105,16 @@ TEST(StringStorage, AssignmentFromItsOwnBytes) {
 
 TEST(StringStorage, MovingHandsOverTheBufferAndLeavesTheSharedEmptyText) {
   RtString source("moved text");
-  const char* buffer = source.data();
+  const char* buffer = source.Data();
 
   RtString target(std::move(source));
-  EXPECT_EQ(target.data(), buffer);
+  EXPECT_EQ(target.Data(), buffer);
   EXPECT_EQ(Bytes(target), "moved text");
   ExpectSharedEmpty(source);
 
   RtString other("old");
   other = std::move(target);
-  EXPECT_EQ(other.data(), buffer);
+  EXPECT_EQ(other.Data(), buffer);
   ExpectSharedEmpty(target);
 
   RtString& self = other;
@@ -129,61 +129,61 @@ TEST(StringStorage, ReserveCapacityRule) {
   } cases[] = {{0, 0}, {1, 16}, {14, 16}, {15, 32}, {16, 32}, {30, 32}, {31, 48}, {63, 80}};
   for (const auto& c : cases) {
     RtString s;
-    s.reserve(c.n, true);
-    EXPECT_EQ(s.capacity(), c.capacity) << "reserve(" << c.n << ")";
+    s.Reserve(c.n, true);
+    EXPECT_EQ(s.Capacity(), c.capacity) << "reserve(" << c.n << ")";
     ExpectInvariants(s);
   }
 }
 
 TEST(StringStorage, ReserveKeepsOrDropsTheContents) {
   RtString kept("abc");
-  kept.reserve(40, true);
+  kept.Reserve(40, true);
   EXPECT_EQ(Bytes(kept), "abc");
-  EXPECT_EQ(kept.capacity(), 48u);
+  EXPECT_EQ(kept.Capacity(), 48u);
   ExpectInvariants(kept);
 
   RtString dropped("abc");
-  dropped.reserve(40, false);
-  EXPECT_EQ(dropped.length(), 0u);
-  EXPECT_EQ(dropped.capacity(), 48u);
+  dropped.Reserve(40, false);
+  EXPECT_EQ(dropped.Length(), 0u);
+  EXPECT_EQ(dropped.Capacity(), 48u);
   ExpectInvariants(dropped);
 
   // Enough room already: nothing happens, not even to the contents.
   RtString roomy("abc");
-  const char* buffer = roomy.data();
-  roomy.reserve(14, false);
-  EXPECT_EQ(roomy.data(), buffer);
+  const char* buffer = roomy.Data();
+  roomy.Reserve(14, false);
+  EXPECT_EQ(roomy.Data(), buffer);
   EXPECT_EQ(Bytes(roomy), "abc");
 }
 
 TEST(StringStorage, OutsideWriterFillsTheBufferAndRemeasureFindsTheLength) {
   RtString s("ab");
-  char* buffer = s.writableBuffer(20);
+  char* buffer = s.WritableBuffer(20);
   EXPECT_EQ(std::string(buffer), "ab") << "the buffer keeps the contents";
   std::snprintf(buffer, 21, "%s", "written outside");
-  s.remeasure();
+  s.Remeasure();
   EXPECT_EQ(Bytes(s), "written outside");
   ExpectInvariants(s);
 
   // A writer that fills every byte leaves no terminator: the last byte becomes one.
-  std::memset(s.writableBuffer(20), 'x', s.capacity());
-  s.remeasure();
-  EXPECT_EQ(s.length(), s.capacity() - 1);
-  EXPECT_EQ(Bytes(s), std::string(s.capacity() - 1, 'x'));
+  std::memset(s.WritableBuffer(20), 'x', s.Capacity());
+  s.Remeasure();
+  EXPECT_EQ(s.Length(), s.Capacity() - 1);
+  EXPECT_EQ(Bytes(s), std::string(s.Capacity() - 1, 'x'));
   ExpectInvariants(s);
 }
 
 TEST(StringStorage, WritableBufferOfAnEmptyStringIsOwned) {
   RtString s;
-  char* buffer = s.writableBuffer(0);
+  char* buffer = s.WritableBuffer(0);
   EXPECT_NE(buffer, RtString::sharedEmptyText);
   buffer[0] = '\0';
-  s.remeasure();
-  EXPECT_EQ(s.length(), 0u);
+  s.Remeasure();
+  EXPECT_EQ(s.Length(), 0u);
   ExpectInvariants(s);
 
   RtString shared;
-  shared.remeasure();
+  shared.Remeasure();
   ExpectSharedEmpty(shared);
 }
 
@@ -194,14 +194,14 @@ TEST(StringStorage, TruncateOnlyWithinTheCapacity) {
   } cases[] = {{-1, 6}, {0, 0}, {3, 3}, {6, 6}, {15, 15}, {16, 6}, {1LL << 40, 6}};
   for (const auto& c : cases) {
     RtString s("abcdef");  // capacity 16
-    if (c.n > 6 && c.n < 16) std::memset(s.writableBuffer(15), 'z', 16);
-    s.truncate(c.n);
-    EXPECT_EQ(s.length(), c.length) << "truncate(" << c.n << ")";
+    if (c.n > 6 && c.n < 16) std::memset(s.WritableBuffer(15), 'z', 16);
+    s.Truncate(c.n);
+    EXPECT_EQ(s.Length(), c.length) << "truncate(" << c.n << ")";
     ExpectInvariants(s);
   }
 
   RtString empty;
-  empty.truncate(0);
+  empty.Truncate(0);
   ExpectSharedEmpty(empty);
 }
 
@@ -213,9 +213,9 @@ TEST(StringStorage, AppendingNothingChangesNothing) {
   ExpectSharedEmpty(s);
 
   RtString t("abc");
-  const char* buffer = t.data();
+  const char* buffer = t.Data();
   t += "";
-  EXPECT_EQ(t.data(), buffer);
+  EXPECT_EQ(t.Data(), buffer);
   EXPECT_EQ(Bytes(t), "abc");
 }
 
@@ -229,7 +229,7 @@ TEST(StringStorage, AppendingGrowsByTheCapacityRule) {
     ASSERT_EQ(Bytes(s), expected);
     // One byte at a time, the buffer grows only when the terminator no longer
     // fits, so it is always the smallest multiple of 16 that holds it.
-    ASSERT_EQ(s.capacity(), (s.length() + 16) & ~15u) << "length " << s.length();
+    ASSERT_EQ(s.Capacity(), (s.Length() + 16) & ~15u) << "length " << s.Length();
     ExpectInvariants(s);
   }
 }
@@ -238,7 +238,7 @@ TEST(StringStorage, AppendingItsOwnBytes) {
   RtString s("abcdefghij");  // capacity 16: the second append reallocates
   s += s;
   EXPECT_EQ(Bytes(s), "abcdefghijabcdefghij");
-  s += s.data() + 15;
+  s += s.Data() + 15;
   EXPECT_EQ(Bytes(s), "abcdefghijabcdefghijfghij");
 
   RtString embedded = WithEmbeddedNul("x\0y", 3);

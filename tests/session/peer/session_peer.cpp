@@ -57,7 +57,7 @@ std::string Run(const std::string& line) {
   }
   if (command == "name") {
     in >> a;
-    return NET_PLAYER_NAME(a).data();
+    return NET_PLAYER_NAME(a).Data();
   }
   if (command == "left") return std::to_string(NET_PLAYER_LEFT());
   if (command == "send") {
@@ -72,14 +72,14 @@ std::string Run(const std::string& line) {
   if (command == "recv") {
     in >> a;
     const RtString text = NET_MESSAGE_RECEIVE(a);
-    if (text.empty()) return "-";
-    return std::to_string(netLastSenderId()) + " " + text.data();
+    if (text.Empty()) return "-";
+    return std::to_string(netLastSenderId()) + " " + text.Data();
   }
   if (command == "recvall") {
     in >> a;
     std::string all;
-    for (RtString text = NET_MESSAGE_RECEIVE(a); !text.empty(); text = NET_MESSAGE_RECEIVE(a)) {
-      all += std::to_string(netLastSenderId()) + ":" + text.data() + "\t";
+    for (RtString text = NET_MESSAGE_RECEIVE(a); !text.Empty(); text = NET_MESSAGE_RECEIVE(a)) {
+      all += std::to_string(netLastSenderId()) + ":" + text.Data() + "\t";
     }
     return all;
   }
