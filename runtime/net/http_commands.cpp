@@ -68,19 +68,18 @@ RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, R
   std::string body;
   std::int64_t room = std::int64_t{maximum} + 1;  // room for the text and its terminator
   bool full = false;
-  const FetchEnd end = FetchBody(TextOf(host), TextOf(path), PortOf(port), kTextPieceBytes,
-            [&](const char* bytes, std::size_t count) {
-              // The first piece that does not fit ends the text; the rest of
-              // the response is still read, so the server sees a normal end.
-              if (full || static_cast<std::int64_t>(count) >= room) {
-                full = true;
-              } else {
-                body.append(bytes, count);
-                room -= static_cast<std::int64_t>(count);
-              }
-              return true;
-            });
-  Finish(end);
+  const auto keep = [&](const char* bytes, std::size_t count) {
+    // The first piece that does not fit ends the text; the rest of the
+    // response is still read, so the server sees a normal end.
+    if (full || static_cast<std::int64_t>(count) >= room) {
+      full = true;
+    } else {
+      body.append(bytes, count);
+      room -= static_cast<std::int64_t>(count);
+    }
+    return true;
+  };
+  Finish(FetchBody(TextOf(host), TextOf(path), PortOf(port), kTextPieceBytes, keep));
   return body.c_str();  // a zero byte in the body ends the text
 }
 

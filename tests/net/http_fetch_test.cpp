@@ -286,6 +286,34 @@ TEST_F(HttpTest, LimitsEndFetchesAServerWouldNeverEnd) {
   }
 }
 
+TEST_F(HttpTest, ConnectionNeverMadeEndsAtADeadline) {
+  // A listener whose backlog one waiting connection fills: the system drops
+  // the fetch's connection requests, so the connection is never made.
+  namespace platform = ravelin::platform;
+  const platform::SocketHandle listener = platform::OpenStreamSocket();
+  const platform::SocketHandle filler = platform::OpenStreamSocket();
+  std::uint16_t port = 0;
+  ASSERT_TRUE(platform::BindSocket(listener, kLoopbackIp, 0) &&
+              platform::ListenSocket(listener, 0) && platform::LocalPort(listener, port) &&
+              platform::ConnectSocket(filler, kLoopbackIp, port));
+  const struct {
+    int progressTimeoutMs;
+    RtNumber totalSeconds;
+  } cases[] = {{500, 0}, {-1, 0.5}};
+  const std::string target = folder_ + "/kept.out";
+  for (const auto& c : cases) {
+    ravelin::net::SetHttpReceiveTimeout(c.progressTimeoutMs);
+    HTTP_LIMITS_SET(0, c.totalSeconds);
+    WriteFile(target, kOldContents);
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", port, target.c_str()), 0);
+    EXPECT_EQ(ravelin::net::LastError(), ETIMEDOUT);
+    EXPECT_EQ(ReadFile(target), kOldContents);
+  }
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"kept.out"});
+  platform::CloseSocket(filler);
+  platform::CloseSocket(listener);
+}
+
 TEST_F(HttpTest, BodyLimitCountsBodyBytesOnly) {
   // The twenty body bytes arrive as two pieces after a header of their own.
   struct Case {
