@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -320,7 +321,10 @@ TEST_F(HttpTest, BodyLimitCountsBodyBytesOnly) {
     RtNumber maxBytes;
     RtInt result;
   };
-  const Case cases[] = {{20, 1}, {20.5, 1}, {19, 0}, {10, 0}, {0, 1}, {-1, 1}};
+  // 0, below 0 and not a number: the default limit.
+  const Case cases[] = {{20, 1}, {20.5, 1}, {19, 0}, {10, 0}, {0, 1}, {-1, 1},
+                        {std::numeric_limits<RtNumber>::quiet_NaN(), 1},
+                        {std::numeric_limits<RtNumber>::infinity(), 1}};
   const auto server = ScriptServer("two-pieces");
   ASSERT_GT(server->port(), 0) << server->output();
   const std::string target = folder_ + "/limited.out";
