@@ -4,13 +4,18 @@
 
 #include "files/file_names.h"
 #include "files/memory_file_name.h"
-#include "platform/files.h"
 
 namespace ravelin::files {
 
-bool WriteProgramFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+bool BeginProgramFileReplacement(std::string_view name, platform::FileReplacement& replacement) {
   if (!UsableFileName(name) || IsMemoryFileName(name)) return false;
-  return platform::ReplaceFileContents(std::string(name), bytes.data(), bytes.size());
+  return replacement.Begin(std::string(name));
+}
+
+bool WriteProgramFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  platform::FileReplacement replacement;
+  return BeginProgramFileReplacement(name, replacement) &&
+         replacement.Write(bytes.data(), bytes.size()) && replacement.Commit();
 }
 
 }  // namespace ravelin::files

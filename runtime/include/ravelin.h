@@ -613,11 +613,21 @@ RtString NET_IP_TO_TEXT(RtNumber ip);  // as above, the IP integer as a number
 RtString NET_LOCAL_IPS();  // this machine's non-loopback addresses joined by "|"; "" when none
 RtString NET_ERROR_TEXT();             // the last network error as "<code> <text>"
 
-// One HTTP/1.0 GET each, waiting until the server closes the connection (or
-// sends nothing for 30 seconds). Port 0 is 80; host "" is this machine.
+// One HTTP/1.0 GET each, waiting until the server closes the connection after a
+// whole header (a close before it is a failure). Port 0 is 80; host "" is this
+// machine. A fetch fails when the server makes no progress for 30 seconds
+// (progress: the connection, the header's end, 1 KiB more), when the header
+// passes 64 KiB or the body its size limit (1 GiB), when the whole fetch passes
+// its deadline (10 minutes; HTTP_LIMITS_SET changes both), and at once, sending
+// nothing, for a host or path with control characters or a path past 8 KiB. The
+// file's old contents stay until a complete body replaces them (links followed,
+// mode kept). An end signal during a fetch ends the program as closing its
+// window does.
 
 // body into a new file ("" drops it; "mem://" refused); 1 when complete
 RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port, const RtString& target);
+// the body size limit in bytes and the whole fetch's deadline in seconds; <= 0: the default
+void HTTP_LIMITS_SET(RtNumber maxBytes, RtNumber totalSeconds);
 // body as text, pieces kept while they fit the maximum
 RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, RtInt maximum);
 

@@ -1,9 +1,9 @@
-// HTTP_GET_FILE and HTTP_GET_TEXT: where the fetched body goes.
+// HTTP_GET_FILE and HTTP_GET_TEXT: where the fetched body goes; HTTP_LIMITS_SET.
 #include <cstdint>
 #include <string>
 
 #include "files/file_names.h"
-#include "files/memory_file_name.h"
+#include "files/program_file_write.h"
 #include "net/http_fetch.h"
 #include "net/socket_table.h"
 #include "platform/files.h"
@@ -11,6 +11,7 @@
 #include "ravelin.h"
 
 using ravelin::net::FetchBody;
+using ravelin::net::FetchEnd;
 
 namespace {
 // A file takes the body in large pieces: how the body is split does not
@@ -23,6 +24,13 @@ constexpr std::size_t kTextPieceBytes = 1023;
 
 std::string TextOf(const RtString& text) { return std::string(text.Data(), text.Length()); }
 std::uint16_t PortOf(RtInt port) { return static_cast<std::uint16_t>(port); }
+
+// The command's result; a fetch that stopped for the program's end request
+// ends the program here, with nothing of the fetch left open.
+RtInt Finish(FetchEnd end) {
+  if (end == FetchEnd::EndRequested) APP_END();
+  return end == FetchEnd::Complete ? 1 : 0;
+}
 }  // namespace
 
 RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port,
@@ -30,41 +38,51 @@ RtInt HTTP_GET_FILE(const RtString& host, const RtString& path, RtInt port,
   const std::string_view name = ravelin::files::TextOf(target);
   if (name.empty()) {
     // No target: the body is fetched and dropped.
-    return FetchBody(TextOf(host), TextOf(path), PortOf(port), kFilePieceBytes,
-                     [](const char*, std::size_t) { return true; })
-               ? 1
-               : 0;
+    return Finish(FetchBody(TextOf(host), TextOf(path), PortOf(port), kFilePieceBytes,
+                            [](const char*, std::size_t) { return true; }));
   }
-  // Memory files are read-only snapshots; nothing is sent for them.
-  if (ravelin::files::IsMemoryFileName(name) || !ravelin::files::UsableFileName(name)) return 0;
-  ravelin::platform::ProgramFile file;
-  if (!file.open(std::string(name), ravelin::platform::ProgramFile::Mode::ReplaceAndOpen)) return 0;
-  // A partly written file stays when the fetch fails, as far as it got.
-  const bool fetched = FetchBody(TextOf(host), TextOf(path), PortOf(port), kFilePieceBytes,
+  // Memory files are read-only snapshots; nothing is sent for them, nor for a
+  // target that cannot be written.
+  ravelin::platform::FileReplacement file;
+  if (!ravelin::files::BeginProgramFileReplacement(name, file)) return 0;
+  // The body goes to a new file beside the target, which takes its place only
+  // once the response is complete: a failed fetch leaves the target as it was.
+  const FetchEnd end = FetchBody(TextOf(host), TextOf(path), PortOf(port), kFilePieceBytes,
                                  [&file](const char* bytes, std::size_t count) {
-                                   if (file.write(bytes, count) == count) return true;
+                                   if (file.Write(bytes, count)) return true;
                                    ravelin::net::SetLastError(ravelin::platform::SystemCodeFor(
                                        ravelin::platform::LayerFailure::WriteFailed));
                                    return false;
                                  });
-  return fetched ? 1 : 0;
+  if (end != FetchEnd::Complete) {
+    file.Abandon();  // before APP_END, which leaves without unwinding
+    return Finish(end);
+  }
+  if (file.Commit()) return 1;
+  ravelin::net::SetLastError(
+      ravelin::platform::SystemCodeFor(ravelin::platform::LayerFailure::WriteFailed));
+  return 0;
 }
 
 RtString HTTP_GET_TEXT(const RtString& host, const RtString& path, RtInt port, RtInt maximum) {
   std::string body;
   std::int64_t room = std::int64_t{maximum} + 1;  // room for the text and its terminator
   bool full = false;
-  FetchBody(TextOf(host), TextOf(path), PortOf(port), kTextPieceBytes,
-            [&](const char* bytes, std::size_t count) {
-              // The first piece that does not fit ends the text; the rest of
-              // the response is still read, so the server sees a normal end.
-              if (full || static_cast<std::int64_t>(count) >= room) {
-                full = true;
-              } else {
-                body.append(bytes, count);
-                room -= static_cast<std::int64_t>(count);
-              }
-              return true;
-            });
+  const auto keep = [&](const char* bytes, std::size_t count) {
+    // The first piece that does not fit ends the text; the rest of the
+    // response is still read, so the server sees a normal end.
+    if (full || static_cast<std::int64_t>(count) >= room) {
+      full = true;
+    } else {
+      body.append(bytes, count);
+      room -= static_cast<std::int64_t>(count);
+    }
+    return true;
+  };
+  Finish(FetchBody(TextOf(host), TextOf(path), PortOf(port), kTextPieceBytes, keep));
   return body.c_str();  // a zero byte in the body ends the text
+}
+
+void HTTP_LIMITS_SET(RtNumber maxBytes, RtNumber totalSeconds) {
+  ravelin::net::SetHttpLimits(maxBytes, totalSeconds);
 }

@@ -54,6 +54,36 @@ int OpenStreamConnection(const NetAddress& to) {
   return FinishOpen(slot, socket, to, false);
 }
 
+int StartStreamConnection(const NetAddress& to) {
+  const int slot = ClaimSlot();
+  if (slot < 0) return -1;
+  const SocketHandle socket = platform::OpenStreamSocket();
+  if (socket == platform::kNoSocket || !platform::SetNonBlocking(socket, true)) {
+    return FailOpen(slot, socket);
+  }
+  const SocketOutcome started = platform::StartConnection(socket, to.address, to.port);
+  if (started.result != SocketResult::Done && started.result != SocketResult::WouldBlock) {
+    SetLastError(started.systemCode);
+    platform::CloseSocket(socket);
+    ReleaseClaim(slot);
+    return -1;
+  }
+  return FinishOpen(slot, socket, to, false);
+}
+
+SocketResult WaitStreamConnected(int slot, int timeoutMs) {
+  SlotView view;
+  if (!LookUpSlot(slot, view)) return SocketResult::Failed;
+  const SocketOutcome ready = platform::WaitWritable(view.handle, timeoutMs);
+  if (ready.result != SocketResult::Done) {
+    SetLastError(ready.systemCode);
+    return ready.result == SocketResult::TimedOut ? SocketResult::TimedOut : SocketResult::Failed;
+  }
+  const SocketOutcome made = platform::ConnectionOutcome(view.handle);
+  SetLastError(made.systemCode);
+  return made.result == SocketResult::Done ? SocketResult::Done : SocketResult::Failed;
+}
+
 int AcceptConnection(int listenSlot, std::uint32_t& peerIp) {
   SlotView listener;
   if (!LookUpSlot(listenSlot, listener)) return -1;

@@ -15,6 +15,12 @@ inline constexpr long kNothingWaiting = -2;  // ReceiveBytes: no bytes yet on a 
 int OpenListener(std::uint16_t port);  // TCP on every address, backlog 10: slot or -1
 // A TCP connection, waiting until it is made or has failed: slot or -1.
 int OpenStreamConnection(const NetAddress& to);
+// A TCP connection started without waiting, in a non-blocking slot: slot or
+// -1. WaitStreamConnected tells when it is made.
+int StartStreamConnection(const NetAddress& to);
+// Waits up to timeoutMs for a started connection: Done once made, TimedOut
+// while it still goes on, Failed when it failed (its code in the last error).
+platform::SocketResult WaitStreamConnected(int slot, int timeoutMs);
 // A connection waiting on a listening slot, in a new slot; peerIp gets its
 // address. -1 when none waits, when the slot is a datagram slot (error 0) or the table is full.
 int AcceptConnection(int listenSlot, std::uint32_t& peerIp);

@@ -46,11 +46,42 @@ class ProgramFile {
   int descriptor_ = -1;
   std::uint64_t size_ = 0;
 };
-// Gives the file a name stands for (symbolic links followed) the bytes as its
-// whole contents: written to a new file beside it, flushed to disk and renamed
-// over it, keeping its mode and, where allowed, its owner. A missing file is
-// created. False, with nothing changed, when the name stands for something
-// other than a regular file or writing fails.
+// New contents for the file a name stands for (symbolic links followed),
+// written piece by piece to a new file beside it and put in its place in one
+// step: until Commit the old file is untouched, and a replacement never
+// committed leaves no new file behind.
+class FileReplacement {
+ public:
+  FileReplacement() = default;
+  ~FileReplacement();  // abandons what was not committed
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Makes the new file. False, with nothing made, when the name stands for
+  // something other than a regular file (or a missing one) or the folder
+  // cannot take a new file.
+  bool Begin(const std::string& path);
+  // Appends to the new file: true when all count bytes were written.
+  bool Write(const void* bytes, std::size_t count);
+  // Gives the new file the old one's mode and, where allowed, its owner,
+  // flushes it to disk and renames it over the old one. False, with the new
+  // file removed and the old one as it was, when any step fails.
+  bool Commit();
+  void Abandon();  // removes the new file; the old one stays as it was
+
+ private:
+  int descriptor_ = -1;
+  std::string newFile_;
+  std::string target_;
+  bool targetExists_ = false;
+  unsigned targetOwner_ = 0;
+  unsigned targetGroup_ = 0;
+  unsigned targetMode_ = 0;
+  bool writeFailed_ = false;
+};
+// Gives the file a name stands for the bytes as its whole contents through a
+// FileReplacement. A missing file is created. False, with nothing changed,
+// when the name stands for something other than a regular file or writing fails.
 bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count);
 bool RegularFileSize(const std::string& path, std::uint64_t& size);  // false when missing or not a regular file
 bool IsDirectory(const std::string& path);    // the path exists and is a folder

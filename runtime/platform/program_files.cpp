@@ -3,6 +3,7 @@
 #include <unistd.h>    // Required for: read(), write(), lseek(), close(), unlink(), readlink(),
                        //               fsync(), fchown(), getpid()
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>  // Required for: rename()
 
@@ -55,7 +56,8 @@ bool FinalTarget(std::string path, std::string& target, struct stat& info, bool&
 // A file beside target that nobody else can have opened: created exclusively,
 // never through a link. Returns its descriptor, or -1.
 int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
-  static unsigned counter = 0;
+  // Atomic: replacements may be made from more than one thread.
+  static std::atomic<unsigned> counter{0};
   const std::size_t slash = target.find_last_of('/');
   // Kept short enough that the decorated name still fits a folder entry.
   const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
@@ -134,36 +136,67 @@ bool ProgramFile::seek(std::int64_t offset, Origin origin) {
   return lseek(descriptor_, static_cast<off_t>(offset), whence) >= 0;
 }
 
-bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count) {
-  std::string target;
+FileReplacement::~FileReplacement() { Abandon(); }
+
+bool FileReplacement::Begin(const std::string& path) {
+  Abandon();
   struct stat info {};
-  bool exists = false;
-  if (!FinalTarget(NativePath(path), target, info, exists)) return false;
-  // The bytes go to a new file beside the target that is renamed over it only
-  // once complete and on disk, so a crash leaves the old contents or the new,
-  // never a mixture; the link that led here stays a link.
-  std::string sibling;
-  const int fd = CreateSibling(target, exists ? 0600 : 0666, sibling);
-  if (fd < 0) return false;
-  bool ok = WriteFully(fd, bytes, count) == count;
-  if (exists) {
+  if (!FinalTarget(NativePath(path), target_, info, targetExists_)) return false;
+  // The new file is readable by this user alone until Commit gives it the old
+  // one's mode; a file of a new name gets the usual mode at once.
+  descriptor_ = CreateSibling(target_, targetExists_ ? 0600 : 0666, newFile_);
+  if (descriptor_ < 0) return false;
+  targetOwner_ = info.st_uid;
+  targetGroup_ = info.st_gid;
+  targetMode_ = info.st_mode & 07777;
+  writeFailed_ = false;
+  return true;
+}
+
+bool FileReplacement::Write(const void* bytes, std::size_t count) {
+  if (descriptor_ < 0) return false;
+  if (WriteFully(descriptor_, bytes, count) != count) writeFailed_ = true;
+  return !writeFailed_;
+}
+
+bool FileReplacement::Commit() {
+  if (descriptor_ < 0) return false;
+  bool ok = !writeFailed_;
+  if (targetExists_) {
     // The owner where the system allows it (else at least the group), then
     // the mode, which a change of owner may have stripped of set-id bits.
-    if (fchown(fd, info.st_uid, info.st_gid) != 0 &&
-        fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    if (fchown(descriptor_, targetOwner_, targetGroup_) != 0 &&
+        fchown(descriptor_, static_cast<uid_t>(-1), targetGroup_) != 0) {
       // Not ours to give away: the file stays with this user, its mode still restored.
     }
-    ok = ok && fchmod(fd, info.st_mode & 07777) == 0;
+    ok = ok && fchmod(descriptor_, targetMode_) == 0;
   }
-  ok = ok && fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  ok = ok && std::rename(sibling.c_str(), target.c_str()) == 0;
+  // Renamed over the target only once complete and on disk, so a crash leaves
+  // the old contents or the new, never a mixture; a link that led here stays a link.
+  ok = ok && fsync(descriptor_) == 0;
+  if (::close(descriptor_) != 0) ok = false;
+  descriptor_ = -1;
+  ok = ok && std::rename(newFile_.c_str(), target_.c_str()) == 0;
   if (!ok) {
-    unlink(sibling.c_str());
+    unlink(newFile_.c_str());
+    newFile_.clear();
     return false;
   }
-  SyncFolder(FolderOf(target));
+  newFile_.clear();
+  SyncFolder(FolderOf(target_));
   return true;
+}
+
+void FileReplacement::Abandon() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+  descriptor_ = -1;
+  if (!newFile_.empty()) unlink(newFile_.c_str());
+  newFile_.clear();
+}
+
+bool ReplaceFileContents(const std::string& path, const void* bytes, std::size_t count) {
+  FileReplacement replacement;
+  return replacement.Begin(path) && replacement.Write(bytes, count) && replacement.Commit();
 }
 
 bool RegularFileSize(const std::string& path, std::uint64_t& size) {

@@ -77,6 +77,12 @@ int SystemCodeFor(LayerFailure failure) {
       return EINVAL;
     case LayerFailure::WriteFailed:
       return EIO;
+    case LayerFailure::TimedOut:
+      return ETIMEDOUT;
+    case LayerFailure::TooLarge:
+      return EFBIG;
+    case LayerFailure::BadResponse:
+      return EPROTO;
   }
   return EINVAL;
 }
@@ -126,6 +132,25 @@ bool ConnectSocket(SocketHandle socket, std::uint32_t address, std::uint16_t por
   if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) return false;
   errno = failure;
   return failure == 0;
+}
+
+SocketOutcome StartConnection(SocketHandle socket, std::uint32_t address, std::uint16_t port) {
+  const sockaddr_in remote = Ipv4Address(address, port);
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0) {
+    return Succeeded(0);
+  }
+  // Interrupted or not, the attempt goes on in the background.
+  if (errno == EINPROGRESS || errno == EINTR) return {SocketResult::WouldBlock, 0, errno};
+  return {SocketResult::Failed, 0, errno};
+}
+
+SocketOutcome ConnectionOutcome(SocketHandle socket) {
+  int failure = 0;
+  socklen_t length = sizeof failure;
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &length) != 0) {
+    return {SocketResult::Failed, 0, errno};
+  }
+  return failure == 0 ? Succeeded(0) : SocketOutcome{SocketResult::Failed, 0, failure};
 }
 
 SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress,

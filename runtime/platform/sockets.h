@@ -46,6 +46,9 @@ enum class LayerFailure {
   NoDestination,    // a datagram with nowhere to go
   InvalidArgument,  // a request the system could not take as it stands
   WriteFailed,      // received bytes could not be stored
+  TimedOut,         // a deadline of the layer's own passed
+  TooLarge,         // more bytes arrived than the layer takes
+  BadResponse,      // a peer's answer broke off before it was whole
 };
 int SystemCodeFor(LayerFailure failure);
 
@@ -59,6 +62,13 @@ bool BindSocket(SocketHandle socket, std::uint32_t address, std::uint16_t port);
 bool ListenSocket(SocketHandle socket, int backlog);
 bool ConnectSocket(SocketHandle socket, std::uint32_t address,
                    std::uint16_t port);  // waits when blocking
+// Starts a connection on a non-blocking socket without waiting: Done when it
+// was made at once, WouldBlock while it goes on (wait with WaitWritable, then
+// ask ConnectionOutcome), else Failed with the system's code.
+SocketOutcome StartConnection(SocketHandle socket, std::uint32_t address, std::uint16_t port);
+// How a started connection ended, once WaitWritable said the socket is ready:
+// Done when made, else Failed with the system's code (ECONNREFUSED and the like).
+SocketOutcome ConnectionOutcome(SocketHandle socket);
 // A waiting connection, or kNoSocket (also when none waits on a non-blocking socket).
 SocketHandle AcceptSocket(SocketHandle socket, std::uint32_t& peerAddress, std::uint16_t& peerPort);
 bool LocalPort(SocketHandle socket, std::uint16_t& port);  // the port the socket is bound to

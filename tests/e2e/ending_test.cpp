@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "platform/sockets.h"
 #include "program_session.h"
 
 namespace {
@@ -25,10 +28,11 @@ class Ending : public ravelin::testing::ProgramTest {
     EXPECT_EQ(ravelin::testing::ReadFile(tempDir_ + "/probe.txt").rfind("written back", 0), 0u) << Diagnosis();
   }
   // Nothing unpacked or half-written is left in the program's temporary folder.
-  void ExpectTemporaryFolderClean() {
+  void ExpectTemporaryFolderClean(const std::string& alsoThere = "") {
     for (const auto& entry : std::filesystem::directory_iterator(tempDir_)) {
       const std::string name = entry.path().filename().string();
-      EXPECT_TRUE(name == "ErrorLog.txt" || name == "output.txt" || name == "probe.ini" || name == "probe.txt")
+      EXPECT_TRUE(name == "ErrorLog.txt" || name == "output.txt" || name == "probe.ini" || name == "probe.txt" ||
+                  (!alsoThere.empty() && name == alsoThere))
           << "left behind: " << name;
     }
   }
@@ -87,6 +91,37 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndingFromInside,
                          ::testing::Values(InsideEnd{"FatalError", "--fail-after", 0},
                                            InsideEnd{"ExitOfItsOwn", "--exit-after", 3}),
                          [](const ::testing::TestParamInfo<InsideEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(Ending, EndSignalDuringAFetchFromASilentServerEndsInOrder) {
+  // A silent server: the connection is made in its backlog, and nothing ever answers.
+  namespace platform = ravelin::platform;
+  const platform::SocketHandle listener = platform::OpenStreamSocket();
+  std::uint16_t port = 0;
+  ASSERT_TRUE(platform::BindSocket(listener, 0x7F000001, 0) && platform::ListenSocket(listener, 4) &&
+              platform::LocalPort(listener, port));
+  const std::string target = tempDir_ + "/fetched.out";
+  { std::ofstream(target) << "old contents"; }
+
+  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_, "--fetch", std::to_string(port), target});
+  ASSERT_EQ(platform::WaitReadable(listener, 30000).result, platform::SocketResult::Done)
+      << "the fetch never connected\n" << Diagnosis();
+  std::this_thread::sleep_for(300ms);  // into the wait for an answer
+  ASSERT_TRUE(child->Signal(SIGTERM));
+  int code = -1;
+  // Far sooner than the fetch's 30 s without progress would end it.
+  ASSERT_TRUE(child->Wait(5s, code)) << "still running 5 s after SIGTERM\n" << Diagnosis();
+  EXPECT_EQ(code, 0);
+  const std::vector<std::string> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Shut down RVL") << Diagnosis();
+  EXPECT_EQ(ravelin::testing::Count(log, "Shut down RVL"), 1u) << Diagnosis();
+  EXPECT_EQ(ravelin::testing::Count(log, "fetched 0") + ravelin::testing::Count(log, "fetched 1"), 0u)
+      << "the fetch ended the program, not the probe after it\n" << Diagnosis();
+  EXPECT_EQ(ravelin::testing::ReadFile(target), "old contents");
+  ExpectFilesWrittenBack();
+  ExpectTemporaryFolderClean("fetched.out");
+  platform::CloseSocket(listener);
+}
 
 // An X server of the test's own, so it can be ended under the program. It
 // picks a free display itself and names it on its output once it listens.

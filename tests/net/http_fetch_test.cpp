@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "net/socket_table.h"
 #include "net_test_support.h"
@@ -36,6 +39,7 @@ class HttpTest : public ::testing::Test {
   }
   void TearDown() override {
     ravelin::net::SetHttpReceiveTimeout(-1);
+    HTTP_LIMITS_SET(0, 0);
     EXPECT_EQ(ravelin::net::LayerUsers(), 0) << "every fetch shuts the layer down again";
     std::filesystem::remove_all(folder_);
   }
@@ -153,9 +157,11 @@ TEST_F(HttpTest, TargetsThatCannotBeWrittenSendNothing) {
 struct ScriptCase {
   const char* scenario;
   RtInt fileResult;
-  std::string body;  // what the file holds afterwards (partly, after a failure)
+  std::string body;  // what the file holds afterwards (its old contents after a failure)
   std::string text;  // what HTTP_GET_TEXT with a large maximum returns
 };
+
+const std::string kOldContents = "old contents";
 
 TEST_F(HttpTest, ScriptedResponses) {
   ravelin::net::SetHttpReceiveTimeout(700);
@@ -169,12 +175,13 @@ TEST_F(HttpTest, ScriptedResponses) {
       {"zero-byte", 1, std::string("abc\0def", 7), "abc"},
       {"two-pieces", 1, "0123456789abcdefghij", "0123456789abcdefghij"},
       {"header-only", 1, "", ""},
-      {"close-at-once", 1, "", ""},
-      {"close-mid-header", 1, "", ""},
-      // A reset or a silent server is a failure; what arrived stays.
-      {"reset-mid-body", 0, "partial body", "partial body"},
-      {"never-close", 0, "first bytes", "first bytes"},
-      {"never-answer", 0, "", ""},
+      // A close before the header's end, a reset or a silent server is a
+      // failure: the file keeps its old contents, the text what arrived.
+      {"close-at-once", 0, kOldContents, ""},
+      {"close-mid-header", 0, kOldContents, ""},
+      {"reset-mid-body", 0, kOldContents, "partial body"},
+      {"never-close", 0, kOldContents, "first bytes"},
+      {"never-answer", 0, kOldContents, ""},
   };
   const int descriptors = OpenDescriptorCount();
   for (const ScriptCase& c : cases) {
@@ -182,6 +189,7 @@ TEST_F(HttpTest, ScriptedResponses) {
     const auto server = ScriptServer(c.scenario);
     ASSERT_GT(server->port(), 0) << server->output();
     const std::string target = folder_ + "/scripted.out";
+    WriteFile(target, kOldContents);
     EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), target.c_str()), c.fileResult);
     EXPECT_EQ(ReadFile(target), c.body);
     EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", server->port(), 1000).Data()), c.text);
@@ -230,6 +238,197 @@ TEST_F(HttpTest, PortZeroMeansPortEighty) {
   const auto server = ScriptServer("two-pieces", "80");
   if (server->port() != 80) GTEST_SKIP() << "port 80 cannot be opened here: " << server->output();
   EXPECT_EQ(std::string(HTTP_GET_TEXT("127.0.0.1", "/", 0, 100).Data()), "0123456789abcdefghij");
+}
+
+// ---- Servers that would never end a fetch, and fetches that must not harm the target ----
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(HttpTest, LimitsEndFetchesAServerWouldNeverEnd) {
+  struct Case {
+    const char* scenario;
+    int progressTimeoutMs;  // -1: the default
+    RtNumber maxBytes;
+    RtNumber totalSeconds;
+    int error;
+  };
+  const Case cases[] = {
+      {"endless-header", -1, 0, 0, EFBIG},          // past 64 KiB of header
+      {"endless-body", -1, 1024 * 1024, 0, EFBIG},  // past the body's size limit
+      {"drip-header", 500, 0, 0, ETIMEDOUT},        // a byte every 100 ms is no progress
+      {"drip-body", 500, 0, 0, ETIMEDOUT},
+      {"steady-body", -1, 0, 1, ETIMEDOUT},  // progress all along, but past the whole deadline
+  };
+  const std::string target = folder_ + "/kept.out";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    ravelin::net::SetHttpReceiveTimeout(c.progressTimeoutMs);
+    HTTP_LIMITS_SET(c.maxBytes, c.totalSeconds);
+    const auto server = ScriptServer(c.scenario);
+    ASSERT_GT(server->port(), 0) << server->output();
+    WriteFile(target, kOldContents);
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), target.c_str()), 0);
+    EXPECT_EQ(ravelin::net::LastError(), c.error);
+    EXPECT_EQ(ReadFile(target), kOldContents);
+    EXPECT_EQ(Names(folder_), (std::vector<std::string>{"kept.out", "requests.log"}))
+        << "the new file is removed";
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), ""), 0);
+    EXPECT_EQ(ravelin::net::LastError(), c.error);
+    HTTP_GET_TEXT("127.0.0.1", "/", server->port(), 100);
+    EXPECT_EQ(ravelin::net::LastError(), c.error);
+  }
+}
+
+TEST_F(HttpTest, ConnectionNeverMadeEndsAtADeadline) {
+  // A listener whose backlog one waiting connection fills: the system drops
+  // the fetch's connection requests, so the connection is never made.
+  namespace platform = ravelin::platform;
+  const platform::SocketHandle listener = platform::OpenStreamSocket();
+  const platform::SocketHandle filler = platform::OpenStreamSocket();
+  std::uint16_t port = 0;
+  ASSERT_TRUE(platform::BindSocket(listener, kLoopbackIp, 0) &&
+              platform::ListenSocket(listener, 0) && platform::LocalPort(listener, port) &&
+              platform::ConnectSocket(filler, kLoopbackIp, port));
+  const struct {
+    int progressTimeoutMs;
+    RtNumber totalSeconds;
+  } cases[] = {{500, 0}, {-1, 0.5}};
+  const std::string target = folder_ + "/kept.out";
+  for (const auto& c : cases) {
+    ravelin::net::SetHttpReceiveTimeout(c.progressTimeoutMs);
+    HTTP_LIMITS_SET(0, c.totalSeconds);
+    WriteFile(target, kOldContents);
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", port, target.c_str()), 0);
+    EXPECT_EQ(ravelin::net::LastError(), ETIMEDOUT);
+    EXPECT_EQ(ReadFile(target), kOldContents);
+  }
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"kept.out"});
+  platform::CloseSocket(filler);
+  platform::CloseSocket(listener);
+}
+
+TEST_F(HttpTest, BodyLimitCountsBodyBytesOnly) {
+  // The twenty body bytes arrive as two pieces after a header of their own.
+  struct Case {
+    RtNumber maxBytes;
+    RtInt result;
+  };
+  // 0, below 0 and not a number: the default limit.
+  const Case cases[] = {{20, 1}, {20.5, 1}, {19, 0}, {10, 0}, {0, 1}, {-1, 1},
+                        {std::numeric_limits<RtNumber>::quiet_NaN(), 1},
+                        {std::numeric_limits<RtNumber>::infinity(), 1}};
+  const auto server = ScriptServer("two-pieces");
+  ASSERT_GT(server->port(), 0) << server->output();
+  const std::string target = folder_ + "/limited.out";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxBytes);
+    HTTP_LIMITS_SET(c.maxBytes, 0);
+    WriteFile(target, kOldContents);
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", server->port(), target.c_str()), c.result);
+    EXPECT_EQ(ReadFile(target), c.result == 1 ? "0123456789abcdefghij" : kOldContents);
+    if (c.result == 0) {
+      EXPECT_EQ(ravelin::net::LastError(), EFBIG);
+    }
+  }
+}
+
+TEST_F(HttpTest, TargetReplacedOnlyBySuccessThroughItsLinkWithItsMode) {
+  // The target is a link to a file readable by its owner alone.
+  const std::string file = folder_ + "/real.out";
+  const std::string link = folder_ + "/link.out";
+  WriteFile(file, kOldContents);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("real.out", link);
+  int closedPort = 0;
+  ASSERT_EQ(NET_INIT(), 1);
+  NET_CLOSE(ListenOnFreePort(closedPort));
+  NET_SHUTDOWN();
+  ravelin::net::SetHttpReceiveTimeout(300);
+
+  struct Case {
+    const char* scenario;  // nullptr: nobody listens
+    RtInt result;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {nullptr, 0, kOldContents},         {"never-answer", 0, kOldContents},
+      {"close-at-once", 0, kOldContents}, {"reset-mid-body", 0, kOldContents},
+      {"two-pieces", 1, "0123456789abcdefghij"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario ? c.scenario : "refused");
+    const auto server = c.scenario ? ScriptServer(c.scenario) : nullptr;
+    const int port = server ? server->port() : closedPort;
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(HTTP_GET_FILE("127.0.0.1", "/", port, link.c_str()), c.result);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(ReadFile(file), c.contents);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::string> names = Names(folder_);
+    std::erase(names, "requests.log");
+    EXPECT_EQ(names, (std::vector<std::string>{"link.out", "real.out"}));
+  }
+}
+
+TEST_F(HttpTest, ControlCharactersInThePathOrHostSendNothing) {
+  // A listening socket nobody may connect to.
+  namespace platform = ravelin::platform;
+  const platform::SocketHandle listener = platform::OpenStreamSocket();
+  std::uint16_t port = 0;
+  ASSERT_TRUE(platform::BindSocket(listener, kLoopbackIp, 0) &&
+              platform::ListenSocket(listener, 4) && platform::LocalPort(listener, port) &&
+              platform::SetNonBlocking(listener, true));
+
+  const auto withZero = [](const char* before, const char* after) {
+    RtString text;
+    const std::size_t a = std::strlen(before), b = std::strlen(after);
+    char* bytes = text.writableBuffer(a + 1 + b);
+    std::memcpy(bytes, before, a);
+    bytes[a] = '\0';
+    std::memcpy(bytes + a + 1, after, b);
+    text.truncate(a + 1 + b);
+    return text;
+  };
+  const struct {
+    RtString host;
+    RtString path;
+  } cases[] = {
+      {"127.0.0.1", "/a HTTP/1.0\r\nX-Injected: 1\r\n\r\n"},
+      {"127.0.0.1", "/a\nX-Injected: 1"},
+      {"127.0.0.1", "/a\rb"},
+      {"127.0.0.1", "/a\tb"},
+      {"127.0.0.1", withZero("/a", "b")},
+      {"127.0.0.1", RtString(std::string(9000, 'p').c_str())},
+      {"127.0.0.1\r\nX-Injected: 1", "/"},
+      {withZero("127.0.0.1", "x"), "/"},
+  };
+  const std::string target = folder_ + "/untouched.out";
+  WriteFile(target, kOldContents);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.path.data(), c.path.length())));
+    EXPECT_EQ(HTTP_GET_FILE(c.host, c.path, port, target.c_str()), 0);
+    EXPECT_EQ(ravelin::net::LastError(), EINVAL);
+    EXPECT_EQ(ReadFile(target), kOldContents);
+    EXPECT_EQ(std::string(HTTP_GET_TEXT(c.host, c.path, port, 100).data()), "");
+    EXPECT_EQ(ravelin::net::LastError(), EINVAL);
+  }
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"untouched.out"});
+  std::uint32_t peer = 0;
+  std::uint16_t peerPort = 0;
+  const platform::SocketHandle arrived = platform::AcceptSocket(listener, peer, peerPort);
+  EXPECT_EQ(arrived, platform::kNoSocket) << "nothing may connect";
+  if (arrived != platform::kNoSocket) platform::CloseSocket(arrived);
+  platform::CloseSocket(listener);
 }
 
 TEST(HttpHeaderEnd, FoundAcrossAnySplit) {

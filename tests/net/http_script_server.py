@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A web server that answers every request with one scripted response, for the
 HTTP fetch tests: headers split at awkward places, bare line feeds, zero bytes,
-early closes, resets and a server that never closes.
+early closes, resets, a server that never closes, and servers that never stop
+sending: endless headers or body, a drip of one byte at a time.
 
 usage: http_script_server.py SCENARIO REQUEST_LOG [PORT]
 
@@ -16,6 +17,7 @@ import threading
 import time
 
 PAUSE = 0.2  # long enough that the client has received the piece before the next one
+DRIP = 0.1  # one byte this often: a trickle that never adds up to progress
 
 
 def pieces(*parts):
@@ -47,6 +49,16 @@ def nothing(conn):
     pass
 
 
+def endless(first, repeated, pause=0.0):
+    """Sends first, then repeated again and again, pausing between, until the client goes."""
+    def run(conn):
+        conn.sendall(first)
+        while True:
+            conn.sendall(repeated)
+            time.sleep(pause)
+    return run
+
+
 SCENARIOS = {
     # "\r\n\r" | "\n": the blank line's last line feed arrives alone.
     "split-cr-lf-cr|lf": pieces(b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r", b"\nsplit body"),
@@ -67,6 +79,13 @@ SCENARIOS = {
     "reset-mid-body": then_reset(pieces(b"HTTP/1.0 200 OK\r\n\r\npartial body")),
     "never-close": then_hang(pieces(b"HTTP/1.0 200 OK\r\n\r\nfirst bytes")),
     "never-answer": then_hang(nothing),
+    # Servers that would never end a fetch of their own accord.
+    "endless-header": endless(b"HTTP/1.0 200 OK\r\n", b"X-Filler: " + b"f" * 100 + b"\r\n"),
+    "endless-body": endless(b"HTTP/1.0 200 OK\r\n\r\n", b"\0" * 65536),
+    "drip-header": endless(b"", b"H", DRIP),
+    "drip-body": endless(b"HTTP/1.0 200 OK\r\n\r\n", b"b", DRIP),
+    # 2 KiB every 50 ms: always progress, never an end.
+    "steady-body": endless(b"HTTP/1.0 200 OK\r\n\r\n", b"s" * 2048, 0.05),
 }
 
 
@@ -81,7 +100,10 @@ def serve(conn, scenario, log_path):
         with open(log_path, "ab") as log:
             log.write(request)
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        SCENARIOS[scenario](conn)
+        try:
+            SCENARIOS[scenario](conn)
+        except OSError:
+            pass  # the client gave up, as it should with a server like this
 
 
 def main():

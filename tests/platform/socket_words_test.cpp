@@ -99,13 +99,15 @@ TEST(LayerFailures, EachHasADistinctSystemCodeWithAText) {
   std::set<int> codes;
   for (platform::LayerFailure failure :
        {platform::LayerFailure::NetworkDown, platform::LayerFailure::NoDestination,
-        platform::LayerFailure::InvalidArgument, platform::LayerFailure::WriteFailed}) {
+        platform::LayerFailure::InvalidArgument, platform::LayerFailure::WriteFailed,
+        platform::LayerFailure::TimedOut, platform::LayerFailure::TooLarge,
+        platform::LayerFailure::BadResponse}) {
     const int code = platform::SystemCodeFor(failure);
     EXPECT_NE(code, 0);
     EXPECT_FALSE(platform::SystemErrorText(code).empty()) << code;
     codes.insert(code);
   }
-  EXPECT_EQ(codes.size(), 4u);
+  EXPECT_EQ(codes.size(), 7u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   --files D      changes D/probe.ini and D/probe.txt at start (written back at the end)
 //   --fail-after N   after N frames, a failed assertion: a fatal runtime error
 //   --exit-after N   after N frames, exit(3) of its own, past APP_END
+//   --fetch PORT FILE  after the first frame, HTTP_GET_FILE from 127.0.0.1:PORT into FILE
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@ std::string endAndRunFile;
 std::string filesFolder;
 long failAfter = -1;
 long exitAfter = -1;
+int fetchPort = 0;
+std::string fetchTarget;
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -58,6 +61,11 @@ void Main() {
     std::fflush(stdout);
     if (frame == failAfter) ASSERTION_CHECK(1);
     if (frame == exitAfter) std::exit(3);
+    if (frame == 1 && fetchPort > 0) {
+      std::printf("fetching\n");
+      std::fflush(stdout);
+      LOG_APPEND(RtString("fetched ") + HTTP_GET_FILE("127.0.0.1", "/", fetchPort, fetchTarget.c_str()));
+    }
     FRAME_SHOW();
   }
 }
@@ -72,6 +80,10 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) filesFolder = argv[++i];
     if (std::strcmp(argv[i], "--fail-after") == 0 && i + 1 < argc) failAfter = std::atol(argv[++i]);
     if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exitAfter = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--fetch") == 0 && i + 2 < argc) {
+      fetchPort = std::atoi(argv[++i]);
+      fetchTarget = argv[++i];
+    }
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }
