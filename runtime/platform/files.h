@@ -19,7 +19,8 @@ class ProgramFile {
  public:
   enum class Mode {
     ReadExisting,    // read-only; only an existing regular file
-    ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
+    ReplaceAndOpen,  // a new, empty file read-write in the place of the one the name leads to
+                     // (links followed and kept), with the old one's mode and owner
     AppendOrCreate,  // write-only, created when missing, positioned at its end
   };
   enum class Origin { Start, Current, End };
