@@ -7,6 +7,8 @@
 //   --files D      changes D/probe.ini and D/probe.txt at start (written back at the end)
 //   --fail-after N   after N frames, a failed assertion: a fatal runtime error
 //   --exit-after N   after N frames, exit(3) of its own, past APP_END
+//   --run-blocking C after 3 frames, PROCESS_RUN of command line C, waiting for it
+//   --declare M      after 3 frames, DECLARE of a function in module M
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,6 +26,22 @@ std::string endAndRunFile;
 std::string filesFolder;
 long failAfter = -1;
 long exitAfter = -1;
+std::string blockingCommand;
+std::string declaredModule;
+
+// What the blocking switches do after a few frames, each logging that it returned.
+void RunTheBlockingCommands() {
+  if (!blockingCommand.empty()) {
+    RtNumber exitCode = 0;
+    const RtNumber started = PROCESS_RUN(blockingCommand.c_str(), 1, 1, exitCode);
+    LOG_APPEND(RtString("PROCESS_RUN returned ") + started);
+  }
+  if (!declaredModule.empty()) {
+    RtLibraryFunction function;
+    DECLARE(declaredModule.c_str(), "f", function);
+    LOG_APPEND(RtString("DECLARE returned ") + (function.found() ? "found" : "not found"));
+  }
+}
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -58,6 +76,7 @@ void Main() {
     std::fflush(stdout);
     if (frame == failAfter) ASSERTION_CHECK(1);
     if (frame == exitAfter) std::exit(3);
+    if (frame == 3) RunTheBlockingCommands();
     FRAME_SHOW();
   }
 }
@@ -72,6 +91,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) filesFolder = argv[++i];
     if (std::strcmp(argv[i], "--fail-after") == 0 && i + 1 < argc) failAfter = std::atol(argv[++i]);
     if (std::strcmp(argv[i], "--exit-after") == 0 && i + 1 < argc) exitAfter = std::atol(argv[++i]);
+    if (std::strcmp(argv[i], "--run-blocking") == 0 && i + 1 < argc) blockingCommand = argv[++i];
+    if (std::strcmp(argv[i], "--declare") == 0 && i + 1 < argc) declaredModule = argv[++i];
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }
