@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -127,6 +130,41 @@ TEST(Paths, TheUsersTemporaryFolderIsMadePrivateAndRefusedWhenPlanted) {
     EXPECT_EQ(info.st_mode & 07777, 0700u);
   }
   fs::remove_all(parent);
+}
+
+// Someone else's name in the way: no temporary folder at all (so no log),
+// and standard error says so once. The child process gets a /tmp of its own
+// (a private mount namespace), so the machine's real one is never touched.
+TEST(Paths, APlantedUsersFolderGivesNoTemporaryFolderAndSaysSoOnce) {
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(output[0]);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0) {
+      _exit(77);
+    }
+    const std::string own = "/tmp/ravelin-" + std::to_string(geteuid());
+    if (symlink("/", own.c_str()) != 0) _exit(2);
+    unsetenv("TMPDIR");
+    dup2(output[1], STDERR_FILENO);
+    const bool none = ravelin::platform::TempDirectory().empty() && ravelin::platform::TempDirectory().empty();
+    _exit(none ? 0 : 1);
+  }
+  close(output[1]);
+  std::string told;
+  char chunk[256];
+  for (ssize_t n; (n = read(output[0], chunk, sizeof chunk)) > 0;) told.append(chunk, static_cast<std::size_t>(n));
+  close(output[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private /tmp can be mounted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a temporary folder was given";
+  const std::string line = "Ravelin: /tmp/ravelin-" + std::to_string(geteuid()) +
+                           " is not a private folder of this user; no log or temporary files are written\n";
+  EXPECT_EQ(told, line);
 }
 
 // The log's file is only ever a regular file: a planted FIFO neither holds the
