@@ -18,7 +18,7 @@ void* ModuleRegistry::Open(std::string_view name) {
   void* handle = platform::OpenSharedLibrary(std::string(name));
   if (handle == nullptr) return nullptr;
   handles_.push_back(handle);
-  names_.push_back(AsciiLowered(name));
+  names_.emplace_back(name);
   return handle;
 }
 

@@ -13,9 +13,9 @@ namespace ravelin::files {
 
 class ModuleRegistry {
  public:
-  // The module registered under exactly this name (names are stored in lower
-  // case, so a name with capitals is opened and registered again); otherwise
-  // opens it and registers it. Null when it cannot be opened. Names of Windows
+  // The module registered under exactly this name (file names differ by
+  // case here, so "LIBX.so" and "libx.so" are two modules); otherwise opens
+  // it and registers it. Null when it cannot be opened. Names of Windows
   // libraries ("user32.dll") are refused without asking the loader: no such
   // library exists here, and a file of that name is not one we should run.
   void* Open(std::string_view name);

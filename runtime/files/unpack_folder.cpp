@@ -9,6 +9,7 @@ namespace ravelin::files {
 bool UnpackFolder::Ready() {
   if (closed_) return false;
   const std::string parent = platform::TempDirectory();
+  if (parent.empty()) return false;  // no folder of this user's to unpack into
   if (!path_.empty() && owner_ == platform::ProcessId()) {
     if (parent == parent_ && platform::IsPrivateDirectory(path_)) return true;
     // The temporary folder changed (TMPDIR was set anew): the old folder goes.

@@ -26,7 +26,9 @@ void AppendLine(const std::string& path, const RtString& text) {
 }  // namespace
 
 void LOG_APPEND(const RtString& text) {
-  AppendLine(ravelin::platform::TempDirectory() + "ErrorLog.txt", text);
+  const std::string folder = ravelin::platform::TempDirectory();
+  if (folder.empty()) return;  // no private folder: no log rather than one others can reach
+  AppendLine(folder + "ErrorLog.txt", text);
 }
 
 void LOG_APPEND(const RtString& path, const RtString& text) {

@@ -19,7 +19,8 @@ class ProgramFile {
  public:
   enum class Mode {
     ReadExisting,    // read-only; only an existing regular file
-    ReplaceAndOpen,  // a file of the name is removed, then a new one is opened read-write
+    ReplaceAndOpen,  // a new, empty file read-write in the place of the one the name leads to
+                     // (links followed and kept), with the old one's mode and owner
     AppendOrCreate,  // write-only, created when missing, positioned at its end
   };
   enum class Origin { Start, Current, End };
@@ -63,8 +64,8 @@ class FileReplacement {
   bool Begin(const std::string& path);
   // Appends to the new file: true when all count bytes were written.
   bool Write(const void* bytes, std::size_t count);
-  // Gives the new file the old one's mode and, where allowed, its owner,
-  // flushes it to disk and renames it over the old one. False, with the new
+  // Flushes the new file (made with the old one's mode and, where allowed,
+  // its owner) to disk and renames it over the old one. False, with the new
   // file removed and the old one as it was, when any step fails.
   bool Commit();
   void Abandon();  // removes the new file; the old one stays as it was
@@ -73,10 +74,6 @@ class FileReplacement {
   int descriptor_ = -1;
   std::string newFile_;
   std::string target_;
-  bool targetExists_ = false;
-  unsigned targetOwner_ = 0;
-  unsigned targetGroup_ = 0;
-  unsigned targetMode_ = 0;
   bool writeFailed_ = false;
 };
 // Gives the file a name stands for the bytes as its whole contents through a

@@ -1,9 +1,10 @@
 #include <fcntl.h>     // Required for: open(), O_NOFOLLOW
 #include <ftw.h>       // Required for: nftw()
 #include <stdlib.h>    // Required for: mkdtemp()
-#include <sys/stat.h>  // Required for: lstat()
+#include <sys/stat.h>  // Required for: lstat(), fstat(), mkdir()
 #include <unistd.h>    // Required for: readlink(), getcwd(), chdir(), write(), close(), geteuid()
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,26 @@ std::string NativePath(std::string path) {
 
 std::string TempDirectory() {
   std::string result = EnvironmentValue("TMPDIR").value_or("");
-  if (result.empty()) result = "/tmp";
+  if (result.empty()) {
+    // /tmp is shared by every user, and anyone may plant a name in it (a FIFO
+    // that hangs an open, a file that collects our lines), so the runtime's
+    // files go to a folder of this user's own there.
+    result = UserTempDirectory("/tmp/");
+    static std::atomic<bool> told{false};
+    if (result.empty() && !told.exchange(true)) {
+      std::fprintf(stderr, "Ravelin: /tmp/ravelin-%u is not a private folder of this user; "
+                   "no log or temporary files are written\n", static_cast<unsigned>(geteuid()));
+    }
+    return result;
+  }
   if (result.back() != '/') result += '/';
   return result;
+}
+
+std::string UserTempDirectory(const std::string& parent) {
+  const std::string folder = parent + "ravelin-" + std::to_string(geteuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return IsPrivateDirectory(folder) ? folder + "/" : std::string();
 }
 
 std::string ExecutablePath() {
@@ -76,12 +94,14 @@ bool RemoveDirectoryTree(const std::string& path) {
 }
 
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count) {
-  // O_NOFOLLOW: the log lives in a shared temporary folder, so a planted
-  // symbolic link must not redirect our writes.
-  int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC,
+  // A log may sit in a folder others can plant names in: O_NOFOLLOW so a
+  // symbolic link cannot redirect our writes, O_NONBLOCK so a FIFO cannot
+  // hold the open, and only a regular file is written.
+  int fd = open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                 0644);
   if (fd < 0) return false;
-  bool ok = WriteFully(fd, bytes, count) == count;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && WriteFully(fd, bytes, count) == count;
   close(fd);
   return ok;
 }

@@ -10,7 +10,16 @@ namespace ravelin::platform {
 
 // ---- Paths and files (paths.cpp) ----
 std::string NativePath(std::string path);  // "\" turned into "/" before a system call
-std::string TempDirectory();               // $TMPDIR or /tmp, always ending in "/"
+// The folder the runtime calls temporary (its log, unpacked files), always
+// ending in "/": $TMPDIR when set, else this user's folder under /tmp (see
+// UserTempDirectory). Empty when that folder is not safely this user's: then
+// nothing is written there, and standard error says so once.
+std::string TempDirectory();
+// This user's folder "ravelin-<uid>" under parent (which ends in "/"), made
+// with mode 0700 when missing, ending in "/". Empty unless it is a real folder
+// (not a link) owned by this user that no one else may enter: a shared parent
+// lets anyone plant that name first.
+std::string UserTempDirectory(const std::string& parent);
 std::string ExecutablePath();              // the running program's file
 std::string ExecutableDirectory();         // its folder, ending in "/"
 std::string CurrentDirectory();
@@ -23,7 +32,8 @@ bool MakePrivateDirectory(const std::string& parent, const std::string& prefix, 
 bool IsPrivateDirectory(const std::string& path);
 // Removes a folder with everything in it, never following a symbolic link out of it.
 bool RemoveDirectoryTree(const std::string& path);
-// Appends bytes to a file, creating it; never follows a symbolic link.
+// Appends bytes to a regular file, creating it; never follows a symbolic link,
+// and neither waits on nor writes to a FIFO, a device or anything else.
 bool AppendToFile(const std::string& path, const char* bytes, std::size_t count);
 
 // ---- Folder listings (directory_listing.cpp) ----

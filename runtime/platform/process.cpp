@@ -1,11 +1,14 @@
-#include <fcntl.h>     // Required for: O_CLOEXEC
-#include <spawn.h>     // Required for: posix_spawnp(), file actions
-#include <sys/wait.h>  // Required for: waitpid()
-#include <unistd.h>    // Required for: getpid(), pipe(), read(), close()
+#include <fcntl.h>        // Required for: O_CLOEXEC
+#include <poll.h>         // Required for: poll()
+#include <spawn.h>        // Required for: posix_spawnp(), file actions
+#include <sys/syscall.h>  // Required for: SYS_pidfd_open
+#include <sys/wait.h>     // Required for: waitpid()
+#include <unistd.h>       // Required for: getpid(), pipe(), read(), close(), syscall()
 
 #include <cerrno>
 #include <thread>
 
+#include "platform/end_requests.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -97,30 +100,63 @@ pid_t Spawn(std::vector<std::string> words, int outputFd = -1) {
   return failed == 0 ? child : -1;
 }
 
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 // Waits for the child to end: its exit code, or 128 + the signal that ended it.
 int WaitForExit(pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitCodeOf(status);
+}
+
+constexpr int kWaitSliceMs = 100;  // how long an ending signal may go unseen
+constexpr int kNapMs = 10;         // without a process descriptor, how often to look
+
+// Waits for the child in slices and stops when an ending signal arrives: true
+// with its exit code once it ended, false when the end came first.
+bool WaitForExitOrEnd(pid_t child, int& exitCode) {
+  // Readable the moment the child ends, so a slice is cut short by the child's
+  // end as well as by a signal (poll is never restarted after one).
+  const int processFd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  bool ended = false;
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) {
+      exitCode = done == child ? ExitCodeOf(status) : -1;
+      ended = true;
+      break;
+    }
+    if (EndSignalReceived() != 0) break;
+    if (processFd >= 0) {
+      pollfd watched{processFd, POLLIN, 0};
+      poll(&watched, 1, kWaitSliceMs);
+    } else {
+      poll(nullptr, 0, kNapMs);
+    }
+  }
+  if (processFd >= 0) close(processFd);
+  return ended;
 }
 }  // namespace
 
 bool StartProcess(const std::string& commandLine) { return Spawn(SplitCommandLine(commandLine)) > 0; }
 
-bool RunProcess(const std::string& commandLine, bool wait, int& exitCode) {
+RunOutcome RunProcess(const std::string& commandLine, bool wait, int& exitCode) {
   exitCode = 0;
   pid_t child = Spawn(SplitCommandLine(commandLine));
-  if (child <= 0) return false;
+  if (child <= 0) return RunOutcome::kNotStarted;
   if (wait) {
-    exitCode = WaitForExit(child);
+    // The child is a program of its own: an end of ours leaves it running.
+    if (!WaitForExitOrEnd(child, exitCode)) return RunOutcome::kEndRequested;
   } else {
     // Nobody asks for this child's exit; a thread of its own collects it the
     // moment it ends. Ignoring SIGCHLD instead would break every waiting run.
     std::thread([child] { WaitForExit(child); }).detach();
   }
-  return true;
+  return RunOutcome::kStarted;
 }
 
 bool RunProcessForOutput(const std::vector<std::string>& args, std::string& output) {

@@ -16,12 +16,19 @@ namespace ravelin::platform {
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 // Starts a program from a command line without a shell and without waiting.
 bool StartProcess(const std::string& commandLine);
+// What became of a run.
+enum class RunOutcome {
+  kNotStarted,    // empty line, not found, not executable
+  kStarted,       // started, and with wait ended: exitCode holds its status
+  kEndRequested,  // started, but an ending signal came while waiting; it runs on
+};
 // Starts a program from a command line (never through a shell). With wait,
-// blocks until it ends and gives its exit status (128 + the signal number when
-// a signal ended it); without, exitCode is 0 and the ended child is reaped in
-// the background, so none is left behind as a zombie. False when the program
-// could not be started (empty line, not found, not executable).
-bool RunProcess(const std::string& commandLine, bool wait, int& exitCode);
+// waits until it ends and gives its exit status (128 + the signal number when
+// a signal ended it); the wait watches for an ending signal (end_requests.h)
+// at least every 100 ms and stops at one, leaving the program running. Without
+// wait, exitCode is 0 and the ended child is reaped in the background, so none
+// is left behind as a zombie.
+RunOutcome RunProcess(const std::string& commandLine, bool wait, int& exitCode);
 // Runs a program from its arguments, waits for it and gives what it wrote to
 // standard output; false when it could not be started or did not end with 0.
 bool RunProcessForOutput(const std::vector<std::string>& args, std::string& output);

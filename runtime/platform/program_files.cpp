@@ -55,7 +55,7 @@ bool FinalTarget(std::string path, std::string& target, struct stat& info, bool&
 
 // A file beside target that nobody else can have opened: created exclusively,
 // never through a link. Returns its descriptor, or -1.
-int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
+int CreateSibling(const std::string& target, int access, mode_t mode, std::string& name) {
   // Atomic: replacements may be made from more than one thread.
   static std::atomic<unsigned> counter{0};
   const std::size_t slash = target.find_last_of('/');
@@ -64,10 +64,35 @@ int CreateSibling(const std::string& target, mode_t mode, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = FolderOf(target) + "." + base + "." + std::to_string(getpid()) + "-" +
            std::to_string(++counter) + ".tmp";
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = ::open(name.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+// A new file to take the place of the one a name stands for, every link
+// followed: made beside that final target and, when the target exists, given
+// its owner (where the system allows) and its mode, so renaming it over the
+// target changes the contents alone. Its descriptor (opened with `access`), or
+// -1 when the name stands for something other than a regular file or nothing
+// could be made.
+int CreateReplacement(const std::string& native, int access, std::string& target, std::string& replacement) {
+  struct stat info {};
+  bool exists = false;
+  if (!FinalTarget(native, target, info, exists)) return -1;
+  const int fd = CreateSibling(target, access, exists ? 0600 : 0666, replacement);
+  if (fd < 0 || !exists) return fd;
+  // The owner where the system allows it (else at least the group), then the
+  // mode, which a change of owner may have stripped of set-id bits.
+  if (fchown(fd, info.st_uid, info.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+    // Not ours to give away: the file stays with this user, its mode still restored.
+  }
+  if (fchmod(fd, info.st_mode & 07777) != 0) {
+    ::close(fd);
+    unlink(replacement.c_str());
+    return -1;
+  }
+  return fd;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -92,13 +117,20 @@ bool ProgramFile::open(const std::string& path, Mode mode) {
       // program; it is refused below like every other non-regular file.
       fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
       break;
-    case Mode::ReplaceAndOpen:
-      // Removing first gives a new file: a reader still holding the old one
-      // (a copy onto itself, another channel) keeps its bytes, and a symbolic
-      // link of the name is replaced instead of followed.
-      unlink(native.c_str());
-      fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    case Mode::ReplaceAndOpen: {
+      // A new file takes the old one's place at once: a reader still holding
+      // the old one (a copy onto itself, another channel) keeps its bytes. It
+      // goes where the name's links lead and keeps the old file's mode, as a
+      // write-back does; the links stay links.
+      std::string target, replacement;
+      fd = CreateReplacement(native, O_RDWR, target, replacement);
+      if (fd >= 0 && std::rename(replacement.c_str(), target.c_str()) != 0) {
+        ::close(fd);
+        unlink(replacement.c_str());
+        fd = -1;
+      }
       break;
+    }
     case Mode::AppendOrCreate:
       fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
       break;
@@ -140,15 +172,11 @@ FileReplacement::~FileReplacement() { Abandon(); }
 
 bool FileReplacement::Begin(const std::string& path) {
   Abandon();
-  struct stat info {};
-  if (!FinalTarget(NativePath(path), target_, info, targetExists_)) return false;
-  // The new file is readable by this user alone until Commit gives it the old
-  // one's mode; a file of a new name gets the usual mode at once.
-  descriptor_ = CreateSibling(target_, targetExists_ ? 0600 : 0666, newFile_);
-  if (descriptor_ < 0) return false;
-  targetOwner_ = info.st_uid;
-  targetGroup_ = info.st_gid;
-  targetMode_ = info.st_mode & 07777;
+  descriptor_ = CreateReplacement(NativePath(path), O_WRONLY, target_, newFile_);
+  if (descriptor_ < 0) {
+    newFile_.clear();
+    return false;
+  }
   writeFailed_ = false;
   return true;
 }
@@ -162,15 +190,6 @@ bool FileReplacement::Write(const void* bytes, std::size_t count) {
 bool FileReplacement::Commit() {
   if (descriptor_ < 0) return false;
   bool ok = !writeFailed_;
-  if (targetExists_) {
-    // The owner where the system allows it (else at least the group), then
-    // the mode, which a change of owner may have stripped of set-id bits.
-    if (fchown(descriptor_, targetOwner_, targetGroup_) != 0 &&
-        fchown(descriptor_, static_cast<uid_t>(-1), targetGroup_) != 0) {
-      // Not ours to give away: the file stays with this user, its mode still restored.
-    }
-    ok = ok && fchmod(descriptor_, targetMode_) == 0;
-  }
   // Renamed over the target only once complete and on disk, so a crash leaves
   // the old contents or the new, never a mixture; a link that led here stays a link.
   ok = ok && fsync(descriptor_) == 0;

@@ -1,10 +1,20 @@
-#include <dlfcn.h>  // Required for: dlopen(), dlsym(), dlclose()
+#include <dlfcn.h>     // Required for: dlopen(), dlsym(), dlclose()
+#include <sys/stat.h>  // Required for: stat()
 
 #include "platform/shared_library.h"
 
 namespace ravelin::platform {
 
-void* OpenSharedLibrary(const std::string& name) { return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void* OpenSharedLibrary(const std::string& name) {
+  // The loader reads whatever a path names: a FIFO would hold it forever, and
+  // a device or a folder has nothing to load. A name without a slash is the
+  // loader's own search among the system's libraries.
+  struct stat info {};
+  if (name.find('/') != std::string::npos && (stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) {
+    return nullptr;
+  }
+  return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
 
 void* FindLibraryFunction(void* library, const std::string& name) {
   return library != nullptr ? dlsym(library, name.c_str()) : nullptr;

@@ -9,7 +9,9 @@ namespace ravelin::platform {
 // ---- Shared libraries (shared_library.cpp) ----
 // Opens a shared object by file name, path, or a name the dynamic loader finds
 // ("libm.so.6"); every symbol is resolved now, so a library with missing
-// dependencies fails here instead of at a later call. Null on failure.
+// dependencies fails here instead of at a later call. A path (a name with a
+// slash) is refused unless it names a regular file, links followed: a FIFO, a
+// device or a folder is never handed to the loader. Null on failure.
 void* OpenSharedLibrary(const std::string& name);
 void* FindLibraryFunction(void* library, const std::string& name);  // null when absent
 void CloseSharedLibrary(void* library);

@@ -17,7 +17,11 @@ using ravelin::Runtime;
 namespace ravelin {
 
 namespace {
-std::string LogPath() { return platform::TempDirectory() + "ErrorLog.txt"; }
+// Empty when there is no private temporary folder, and so no log.
+std::string LogPath() {
+  const std::string folder = platform::TempDirectory();
+  return folder.empty() ? folder : folder + "ErrorLog.txt";
+}
 
 void ResetFrameClock() {
   RuntimeState& rt = Runtime();
@@ -76,7 +80,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   using namespace ravelin;
   RuntimeState& rt = Runtime();
   const AppSettings& settings = rt.settings;
-  platform::RemoveFile(LogPath());
+  if (const std::string log = LogPath(); !log.empty()) platform::RemoveFile(log);
   rt.running = true;
   TIMER_INIT();
   LOG_APPEND("Init GFX");

@@ -2,12 +2,14 @@
 // away, a fatal runtime error and an exit() of the program's own. Each must
 // end through the one ordered stop with the program's files written back.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <memory>
 
 #include "platform/sockets.h"
 #include "program_session.h"
@@ -122,6 +124,92 @@ TEST_F(Ending, EndSignalDuringAFetchFromASilentServerEndsInOrder) {
   ExpectTemporaryFolderClean("fetched.out");
   platform::CloseSocket(listener);
 }
+
+// A command that blocks, with an ending signal sent while it does: the wait
+// watches for the end, so the program stops in order within a moment.
+struct BlockingCommand {
+  const char* name;
+  const char* option;
+};
+
+class EndingWhileBlocked : public Ending, public ::testing::WithParamInterface<BlockingCommand> {};
+
+TEST_P(EndingWhileBlocked, EndsPromptlyWithFilesWrittenBack) {
+  const std::string option = GetParam().option;
+  const std::string pidFile = tempDir_ + "/sleeper.pid";
+  std::string argument;
+  if (option == "--run-blocking") {
+    // The started program names itself, so the test can see it outlive ours.
+    argument = "/bin/sh -c \"echo $$ > " + pidFile + "; exec sleep 60\"";
+  } else {
+    argument = tempDir_ + "/module.so";  // a FIFO: a loader reading it would wait forever
+    ASSERT_EQ(mkfifo(argument.c_str(), 0600), 0);
+  }
+  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_, option, argument});
+  pid_t sleeper = 0;
+  // The started program is the test's to end, whatever the outcome.
+  const std::unique_ptr<pid_t, void (*)(pid_t*)> endSleeper(&sleeper, [](pid_t* pid) {
+    if (*pid > 0) kill(*pid, SIGKILL);
+  });
+  if (option == "--run-blocking") {
+    ASSERT_TRUE(ravelin::testing::WaitUntil(
+        [&] { return (sleeper = std::atoi(ravelin::testing::ReadFile(pidFile).c_str())) > 0; },
+        ravelin::testing::kStartTimeout))
+        << "the command never started\n" << Diagnosis();
+  } else {
+    // Refused at once, so the program goes on showing frames.
+    ASSERT_TRUE(ravelin::testing::WaitUntil([&] { return HasLogLine("DECLARE returned not found"); },
+                                            ravelin::testing::kStartTimeout))
+        << Diagnosis();
+    WaitForFrames(6);
+  }
+
+  ASSERT_TRUE(child->Signal(SIGTERM));
+  int code = -1;
+  ASSERT_TRUE(child->Wait(5s, code)) << "still running 5 s after SIGTERM\n" << Diagnosis();
+  ExpectCleanEnd(*child);
+  ExpectFilesWrittenBack();
+  if (sleeper > 0) {
+    EXPECT_EQ(ravelin::testing::Count(Log(), "PROCESS_RUN returned 1"), 0u) << "the wait was not cut short";
+    EXPECT_EQ(kill(sleeper, 0), 0) << "the started program was ended with ours";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EndingWhileBlocked,
+                         ::testing::Values(BlockingCommand{"ProcessRunWaiting", "--run-blocking"},
+                                           BlockingCommand{"DeclareOfAFifo", "--declare"}),
+                         [](const ::testing::TestParamInfo<BlockingCommand>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The log's name taken over while the program runs: a FIFO nobody reads would
+// hold the shutdown's log line forever, a link would carry it elsewhere. The
+// program ends all the same, and writes nowhere but a file of its own.
+class EndingWithPlantedLog : public Ending, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EndingWithPlantedLog, EndsInOrderWritingNothingThroughIt) {
+  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_});
+  WaitForFrames(3);
+  const std::string log = tempDir_ + "/ErrorLog.txt", victim = tempDir_ + "/victim.txt";
+  std::ofstream(victim) << "keep";
+  ASSERT_EQ(unlink(log.c_str()), 0);
+  if (std::string(GetParam()) == "FIFO") {
+    ASSERT_EQ(mkfifo(log.c_str(), 0666), 0);
+  } else {
+    ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0);
+  }
+  ASSERT_TRUE(child->Signal(SIGTERM));
+  int code = -1;
+  // No Diagnosis(): reading the planted FIFO would wait as the program must not.
+  ASSERT_TRUE(child->Wait(5s, code)) << "still running 5 s after SIGTERM\n" << Output();
+  ASSERT_EQ(unlink(log.c_str()), 0);  // now a failure's diagnosis can read the folder
+  EXPECT_EQ(code, 0);
+  ExpectFilesWrittenBack();
+  EXPECT_EQ(ravelin::testing::ReadFile(victim), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, EndingWithPlantedLog, ::testing::Values("FIFO", "Link"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // An X server of the test's own, so it can be ended under the program. It
 // picks a free display itself and names it on its output once it listens.

@@ -2,6 +2,8 @@
 // writers and appenders, and the two ways a misuse ends the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "program_files_fixture.h"
@@ -219,6 +221,30 @@ TEST_F(FileChannelTest, WriteReplacesAFileAndAppendCreatesOrExtendsOne) {
   FILE_WRITE_STRING(0, "fresh");
   FILE_CLOSE(0);
   EXPECT_EQ(readFile("new.txt"), "fresh");
+}
+
+// A writer on a link writes where the link leads, as a settings write-back
+// does: the link stays, and the file keeps its mode. Every way to a file
+// named for writing is tried: the link, a link to the link, a relative one.
+TEST_F(FileChannelTest, WriteThroughALinkKeepsTheLinkAndTheFilesMode) {
+  namespace fs = std::filesystem;
+  fs::create_directory(path("real"));
+  writeFile("real/secret.txt", "old");
+  fs::permissions(path("real/secret.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(path("real/secret.txt"), path("link"));
+  fs::create_symlink("link", path("hop"));  // relative, resolved beside it
+  for (const char* name : {"link", "hop"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(FILE_OPEN(0, path(name).c_str(), 0), 1);
+    FILE_WRITE_STRING(0, (std::string("through ") + name).c_str());
+    FILE_CLOSE(0);
+    EXPECT_TRUE(fs::is_symlink(path("link")));
+    EXPECT_TRUE(fs::is_symlink(path("hop")));
+    EXPECT_EQ(readFile("real/secret.txt"), std::string("through ") + name);
+    EXPECT_EQ(fs::status(path("real/secret.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("real")), fs::directory_iterator()), 1)
+        << "a file left beside the target";
+  }
 }
 
 TEST_F(FileChannelTest, FailedOpensReportErrorThreeWithoutEndingTheProgram) {

@@ -1,6 +1,7 @@
 // DECLARE and library calls: libm's cos, libc's snprintf and a small library built
 // with the tests, found by symbol or by C declaration.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -72,19 +74,57 @@ TEST_F(LibraryCallTest, AModuleIsOpenedOnceAndClosedAtTheEnd) {
   Find("libm.so.6", "sin");
   Find("libm.so.6", "cos");
   EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 2);
-  // Names are kept in lower case: one given with capitals is opened again.
+  // Names are kept as given: one with capitals is opened once like any other.
   const std::string dir = ravelin::testing::MakeTempDirectory("modules");
   const std::string upper = dir + "/CallHelper.so";
   ASSERT_EQ(symlink(RAVELIN_CALL_HELPER, upper.c_str()), 0);
   EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
   EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
-  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 4);
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 3);
 
   ravelin::files::LoadedModules().ReleaseAll();
   EXPECT_EQ(ravelin::files::LoadedModules().Size(), 0u);
   ravelin::Errors().errorCode = 0;
   EXPECT_EQ(LIBRARY_CALL_INT(add, {1, 2}), 0);  // its library is gone: refused, not called
   EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile);
+}
+
+// File names differ by case here: two copies of one library under such names
+// are two modules, each with its own stored value.
+TEST_F(LibraryCallTest, NamesDifferingOnlyInCaseAreTwoModules) {
+  // No capitals in the folder's name, so the names differ only where they are meant to.
+  const std::string dir = "/tmp/ravelin-case-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const std::string upper = dir + "/LIBX.so", lower = dir + "/libx.so";
+  const std::size_t before = ravelin::files::LoadedModules().Size();
+  for (const std::string& copy : {upper, lower}) {
+    ASSERT_TRUE(std::filesystem::copy_file(RAVELIN_CALL_HELPER, copy)) << copy;
+  }
+  LIBRARY_CALL(Find(upper.c_str(), "helper_store"), {1});
+  LIBRARY_CALL(Find(lower.c_str(), "helper_store"), {2});
+  EXPECT_EQ(LIBRARY_CALL_INT(Find(upper.c_str(), "helper_stored")), 1);
+  EXPECT_EQ(LIBRARY_CALL_INT(Find(lower.c_str(), "helper_stored")), 2);
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 2);
+  std::filesystem::remove_all(dir);
+}
+
+// The loader is only given a path to a regular file: a FIFO would hold it
+// forever, a device or a folder has nothing to load. Each fails at once, as a
+// missing module does.
+TEST_F(LibraryCallTest, APathToAnythingButARegularFileIsNotAModule) {
+  const std::string dir = ravelin::testing::MakeTempDirectory("modules");
+  const std::string fifo = dir + "/module.so", linkToFifo = dir + "/link.so";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink(fifo.c_str(), linkToFifo.c_str()), 0);
+  const std::size_t before = ravelin::files::LoadedModules().Size();
+  for (const std::string& module : {fifo, linkToFifo, std::string("/dev/zero"), dir, dir + "/"}) {
+    ::testing::internal::CaptureStderr();
+    RtLibraryFunction function = Find(module.c_str(), "f");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TXDECLARE module not found: " + module + "\n");
+    EXPECT_FALSE(function.found()) << module;
+  }
+  EXPECT_EQ(ravelin::files::LoadedModules().Size(), before);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(LibraryCallTest, ShutdownClosesTheModulesInTheOrderTheyWereOpened) {

@@ -8,6 +8,8 @@
 //   --fail-after N   after N frames, a failed assertion: a fatal runtime error
 //   --exit-after N   after N frames, exit(3) of its own, past APP_END
 //   --fetch PORT FILE  after the first frame, HTTP_GET_FILE from 127.0.0.1:PORT into FILE
+//   --run-blocking C after 3 frames, PROCESS_RUN of command line C, waiting for it
+//   --declare M      after 3 frames, DECLARE of a function in module M
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +29,22 @@ long failAfter = -1;
 long exitAfter = -1;
 int fetchPort = 0;
 std::string fetchTarget;
+std::string blockingCommand;
+std::string declaredModule;
+
+// What the blocking switches do after a few frames, each logging that it returned.
+void RunTheBlockingCommands() {
+  if (!blockingCommand.empty()) {
+    RtNumber exitCode = 0;
+    const RtNumber started = PROCESS_RUN(blockingCommand.c_str(), 1, 1, exitCode);
+    LOG_APPEND(RtString("PROCESS_RUN returned ") + started);
+  }
+  if (!declaredModule.empty()) {
+    RtLibraryFunction function;
+    DECLARE(declaredModule.c_str(), "f", function);
+    LOG_APPEND(RtString("DECLARE returned ") + (function.found() ? "found" : "not found"));
+  }
+}
 
 void OnQuit() {
   LOG_APPEND("RVL_ON_QUIT called");
@@ -66,6 +84,7 @@ void Main() {
       std::fflush(stdout);
       LOG_APPEND(RtString("fetched ") + HTTP_GET_FILE("127.0.0.1", "/", fetchPort, fetchTarget.c_str()));
     }
+    if (frame == 3) RunTheBlockingCommands();
     FRAME_SHOW();
   }
 }
@@ -84,6 +103,8 @@ int main(int argc, char** argv) {
       fetchPort = std::atoi(argv[++i]);
       fetchTarget = argv[++i];
     }
+    if (std::strcmp(argv[i], "--run-blocking") == 0 && i + 1 < argc) blockingCommand = argv[++i];
+    if (std::strcmp(argv[i], "--declare") == 0 && i + 1 < argc) declaredModule = argv[++i];
   }
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }
