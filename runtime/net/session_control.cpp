@@ -31,6 +31,8 @@ class AnswerClock {
   std::chrono::microseconds interval_ = kFirstPoll;
 };
 
+constexpr const char* kLoopbackHost = "127.0.0.1";
+
 int PortOrDefault(int port) { return port < 1 ? kDefaultPort : (port & 0xFFFF); }
 
 // The oldest answer of the given type; answers of other types are stale ones
@@ -102,7 +104,8 @@ void ResetSession(SessionState& session, bool forgetPlayers) {
   session.stopRequest = true;
   session.running = false;
   session.accepting = true;
-  session.nextId = kFirstPlayerId;
+  session.ids.Reset();
+  session.ownLinkPort = 0;
   session.ownQueryId = 0;
   if (forgetPlayers) {
     session.localPlayers.clear();
@@ -117,12 +120,16 @@ bool HostSession(SessionState& session, int port) {
   port = PortOrDefault(port);
   if (!link::Start()) return false;
   const int listenSlot = link::Listen(port);
-  const int clientSlot = listenSlot >= 0 ? link::Connect("", port) : -1;
+  // Straight to the listener over loopback: the machine's outward address may
+  // be filtered, change, or not exist.
+  const int clientSlot = listenSlot >= 0 ? link::Connect(kLoopbackHost, port) : -1;
+  const std::uint16_t ownLinkPort = clientSlot >= 0 ? link::LocalPort(clientSlot) : 0;
   {
     RtMutexHold hold(session.lock);
     session.holdsNetwork = true;
     session.listenSlot = listenSlot;
     session.clientSlot = clientSlot;
+    session.ownLinkPort = ownLinkPort;
   }
   return listenSlot >= 0 && clientSlot >= 0 && StartRunning(session, true);
 }

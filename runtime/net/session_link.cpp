@@ -28,9 +28,18 @@ int Connect(const std::string& host, int port) {
   return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
 }
 
-int Accept(int listenSlot) {
-  std::uint32_t peer = 0;
-  return SendPromptly(AcceptConnection(listenSlot, peer));
+std::uint16_t LocalPort(int slot) {
+  SlotView view;
+  std::uint16_t port = 0;
+  if (!LookUpSlot(slot, view) || !platform::LocalPort(view.handle, port)) return 0;
+  return port;
+}
+
+Accepted Accept(int listenSlot) {
+  Accepted accepted;
+  const int slot = AcceptConnection(listenSlot, accepted.peerIp, &accepted.peerPort);
+  accepted.slot = slot < 0 ? -1 : SendPromptly(slot);
+  return accepted;
 }
 
 void Close(int slot) { CloseSlot(slot); }

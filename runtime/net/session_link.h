@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,14 @@ void Stop();   // gives it back
 
 int Listen(int port);                           // listening slot, or -1
 int Connect(const std::string& host, int port);  // connected, non-blocking slot, or -1 ("" = this machine)
-int Accept(int listenSlot);                      // a new slot, or -1 when none waits
+std::uint16_t LocalPort(int slot);               // the port a slot's socket is bound to; 0 when unknown
+
+struct Accepted {
+  int slot = -1;  // -1 when none waits
+  std::uint32_t peerIp = 0;
+  std::uint16_t peerPort = 0;
+};
+Accepted Accept(int listenSlot);
 void Close(int slot);
 
 constexpr long kWouldBlock = -2;

@@ -54,7 +54,7 @@ int OpenStreamConnection(const NetAddress& to) {
   return FinishOpen(slot, socket, to, false);
 }
 
-int AcceptConnection(int listenSlot, std::uint32_t& peerIp) {
+int AcceptConnection(int listenSlot, std::uint32_t& peerIp, std::uint16_t* peerPort) {
   SlotView listener;
   if (!LookUpSlot(listenSlot, listener)) return -1;
   if (listener.datagram) {
@@ -73,6 +73,7 @@ int AcceptConnection(int listenSlot, std::uint32_t& peerIp) {
     return -1;
   }
   peerIp = peer.address;
+  if (peerPort != nullptr) *peerPort = peer.port;
   return FinishOpen(slot, socket, listener.address, false);
 }
 

@@ -15,9 +15,10 @@ inline constexpr long kNothingWaiting = -2;  // ReceiveBytes: no bytes yet on a 
 int OpenListener(std::uint16_t port);  // TCP on every address, backlog 10: slot or -1
 // A TCP connection, waiting until it is made or has failed: slot or -1.
 int OpenStreamConnection(const NetAddress& to);
-// A connection waiting on a listening slot, in a new slot; peerIp gets its
-// address. -1 when none waits, when the slot is a datagram slot (error 0) or the table is full.
-int AcceptConnection(int listenSlot, std::uint32_t& peerIp);
+// A connection waiting on a listening slot, in a new slot; peerIp (and
+// peerPort, when given) get its address. -1 when none waits, when the slot is
+// a datagram slot (error 0) or the table is full.
+int AcceptConnection(int listenSlot, std::uint32_t& peerIp, std::uint16_t* peerPort = nullptr);
 int OpenDatagram(std::uint16_t port);  // UDP with broadcast, bound unless port 0: slot or -1
 
 // Sends all count bytes; a datagram slot needs a destination (stream slots
