@@ -6,6 +6,7 @@
 
 #include "net/session_link.h"
 #include "net/session_thread.h"
+#include "platform/end_requests.h"
 
 namespace ravelin::net {
 
@@ -18,9 +19,11 @@ constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kFirstPoll = std::chrono::microseconds(250);
 constexpr auto kLongestPoll = std::chrono::microseconds(20000);
 
+// An ending signal cuts every wait short: the command returns at once and the
+// program ends from the command's top level.
 class AnswerClock {
  public:
-  bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline_; }
+  bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline_ && !EndRequested(); }
   void Sleep() {
     std::this_thread::sleep_for(interval_);
     interval_ = std::min(interval_ * 2, kLongestPoll);
@@ -84,6 +87,8 @@ bool StartRunning(SessionState& session, bool host) {
 }
 
 }  // namespace
+
+bool EndRequested() { return platform::EndSignalReceived() != 0; }
 
 void ResetSession(SessionState& session, bool forgetPlayers) {
   if (session.thread.joinable()) {

@@ -1,7 +1,10 @@
 #include "net/session_link.h"
 
+#include <algorithm>
+
 #include "net/socket_io.h"
 #include "net/socket_table.h"
+#include "platform/end_requests.h"
 #include "platform/socket_delay.h"
 #include "platform/socket_wait.h"
 #include "platform/sockets.h"
@@ -10,6 +13,10 @@ namespace ravelin::net::link {
 
 bool Start() { return StartLayer(); }
 void Stop() { StopLayer(); }
+
+namespace {
+constexpr int kEndCheckMs = 100;
+}  // namespace
 
 int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port)); }
 
@@ -54,16 +61,23 @@ long SendSome(int slot, const char* bytes, std::size_t count) {
 
 bool SendAll(int slot, const std::string& bytes, int stallMs) {
   std::size_t done = 0;
+  int stalled = 0;
   while (done < bytes.size()) {
     const long sent = SendSome(slot, bytes.data() + done, bytes.size() - done);
     if (sent > 0) {
       done += static_cast<std::size_t>(sent);
+      stalled = 0;
       continue;
     }
     if (sent != kWouldBlock) return false;
+    // Waited for in slices, so an ending signal is noticed within one.
     SlotView view;
-    if (!LookUpSlot(slot, view) ||
-        platform::WaitWritable(view.handle, stallMs).result != platform::SocketResult::Done) {
+    if (stalled >= stallMs || platform::EndSignalReceived() != 0 || !LookUpSlot(slot, view)) return false;
+    const int slice = std::min(kEndCheckMs, stallMs - stalled);
+    const platform::SocketResult waited = platform::WaitWritable(view.handle, slice).result;
+    if (waited == platform::SocketResult::TimedOut) {
+      stalled += slice;
+    } else if (waited != platform::SocketResult::Done) {
       return false;
     }
   }

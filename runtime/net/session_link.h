@@ -30,7 +30,8 @@ constexpr long kWouldBlock = -2;
 // Bytes taken (maybe fewer than count), kWouldBlock when none fit, -1 on failure.
 long SendSome(int slot, const char* bytes, std::size_t count);
 // Every byte, waiting for room as long as the peer keeps taking them; false
-// on failure or when nothing moved for `stallMs` milliseconds.
+// on failure, when nothing moved for `stallMs` milliseconds, or once an
+// ending signal arrived.
 bool SendAll(int slot, const std::string& bytes, int stallMs);
 // Bytes received, 0 when the peer closed, kWouldBlock when nothing waits, -1 on failure.
 long Receive(int slot, char* buffer, std::size_t count);

@@ -6,10 +6,13 @@
 //   create NAME | remove ID | count | id INDEX | name ID | left
 //   send FROM TO TEXT | sendlen FROM TO BYTES | recv ID | recvall ID | last | quit
 // recvall prints every waiting text for the player as SENDER:TEXT, tab-separated.
+// SIGTERM, SIGHUP and SIGINT are caught as a Ravelin program's start-up
+// catches them, so a signal during a command's wait ends it in order.
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "platform/end_requests.h"
 #include "ravelin.h"
 
 namespace {
@@ -90,6 +93,7 @@ std::string Run(const std::string& line) {
 }  // namespace
 
 int main() {
+  ravelin::platform::CatchEndSignals();
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line == "quit") break;
