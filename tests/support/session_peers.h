@@ -39,11 +39,14 @@ class PeerProcess {
   std::string pending_;
 };
 
-// A raw TCP connection to host:port (127.0.0.1 unless given; another
-// loopback address such as 127.0.0.2 stands for a second machine).
+// A raw TCP connection to 127.0.0.1:port, from 127.0.0.1 unless `source`
+// names another loopback address (127.0.0.2 stands for a second machine: the
+// system would pick 127.0.0.1 for any loopback destination).
 class RawPeer {
  public:
-  explicit RawPeer(int port, const std::string& host = "127.0.0.1");
+  // receiveBuffer > 0 keeps the system's receive buffer that small, so what
+  // a peer that never reads leaves unread stays with the host.
+  explicit RawPeer(int port, const std::string& source = "", int receiveBuffer = 0);
   ~RawPeer();
   RawPeer(const RawPeer&) = delete;
   RawPeer& operator=(const RawPeer&) = delete;
