@@ -2,7 +2,7 @@
 // standard input; each command prints one line of result. Lets a test run a
 // host and several joined machines as separate processes.
 //
-//   host PORT | join HOST PORT | end | allow FLAG | active
+//   host PORT | join HOST PORT | end | allow FLAG | active      (HOST "-": this machine, "")
 //   create NAME | remove ID | count | id INDEX | name ID | left
 //   send FROM TO TEXT | sendlen FROM TO BYTES | recv ID | recvall ID | last | quit
 // recvall prints every waiting text for the player as SENDER:TEXT, tab-separated.
@@ -36,6 +36,7 @@ std::string Run(const std::string& line) {
   if (command == "join") {
     std::string host;
     in >> host >> a;
+    if (host == "-") host.clear();
     return std::to_string(NET_SESSION_JOIN(host.c_str(), a));
   }
   if (command == "end") {
