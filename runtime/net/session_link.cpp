@@ -16,9 +16,12 @@ void Stop() { StopLayer(); }
 
 namespace {
 constexpr int kEndCheckMs = 100;
+constexpr int kJoinBacklog = 128;
 }  // namespace
 
-int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port)); }
+// A burst of joins (a whole table's worth) waits to be accepted rather than
+// having its connection attempts dropped and retried a second later.
+int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port), kJoinBacklog); }
 
 namespace {
 // A relayed text is a few dozen bytes: waiting to coalesce it with the next

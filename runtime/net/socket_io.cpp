@@ -6,7 +6,6 @@
 namespace ravelin::net {
 
 namespace {
-constexpr int kListenBacklog = 10;
 
 using platform::SocketHandle;
 using platform::SocketOutcome;
@@ -33,12 +32,12 @@ int FinishOpen(int slot, SocketHandle socket, const NetAddress& address, bool da
 }
 }  // namespace
 
-int OpenListener(std::uint16_t port) {
+int OpenListener(std::uint16_t port, int backlog) {
   const int slot = ClaimSlot();
   if (slot < 0) return -1;
   const SocketHandle socket = platform::OpenStreamSocket();
   if (socket == platform::kNoSocket || !platform::SetReuseAddress(socket) ||
-      !platform::BindSocket(socket, 0, port) || !platform::ListenSocket(socket, kListenBacklog)) {
+      !platform::BindSocket(socket, 0, port) || !platform::ListenSocket(socket, backlog)) {
     return FailOpen(slot, socket);
   }
   return FinishOpen(slot, socket, NetAddress{0, port}, false);

@@ -12,7 +12,9 @@ namespace ravelin::net {
 
 inline constexpr long kNothingWaiting = -2;  // ReceiveBytes: no bytes yet on a non-blocking slot
 
-int OpenListener(std::uint16_t port);  // TCP on every address, backlog 10: slot or -1
+inline constexpr int kListenBacklog = 10;  // NET_TCP_LISTEN's
+// TCP on every address, with room for `backlog` connections not yet accepted: slot or -1.
+int OpenListener(std::uint16_t port, int backlog = kListenBacklog);
 // A TCP connection, waiting until it is made or has failed: slot or -1.
 int OpenStreamConnection(const NetAddress& to);
 // A connection waiting on a listening slot, in a new slot; peerIp (and
