@@ -44,7 +44,7 @@ TEST(EndingSignal, CommandsWaitingOnAStalledHostEndInOrder) {
     PeerProcess host, peer;
     ASSERT_EQ(host.Ask("host " + std::to_string(port)), "1");
     ASSERT_EQ(peer.Ask("join 127.0.0.1 " + std::to_string(port)), "1");
-    host.Signal(SIGSTOP);
+    host.Pause();
     ExpectEndsInOrderOnSigterm(peer, command);
     host.Signal(SIGCONT);
   }

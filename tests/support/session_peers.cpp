@@ -115,6 +115,12 @@ void PeerProcess::Signal(int number) {
   if (pid_ > 0) kill(pid_, number);
 }
 
+void PeerProcess::Pause() {
+  if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) return;
+  int status = 0;
+  waitpid(pid_, &status, WUNTRACED);
+}
+
 bool PeerProcess::EndsWithin(std::chrono::milliseconds timeout, int& status) {
   if (pid_ <= 0) return false;
   const auto end = std::chrono::steady_clock::now() + timeout;

@@ -29,6 +29,7 @@ class PeerProcess {
   // Sends a command line without waiting for its answer.
   bool Tell(const std::string& command);
   void Signal(int number);
+  void Pause();  // SIGSTOP, returning once the program has stopped (SIGCONT resumes it)
   // True when the program ended within the timeout; `status` gets its wait status.
   bool EndsWithin(std::chrono::milliseconds timeout, int& status);
 
