@@ -14,6 +14,8 @@ packages=(
   libgtest-dev xvfb xauth xdotool imagemagick
   # test clips are made by ffmpeg; HTTP tests serve files with Python's http.server
   ffmpeg python3 curl
+  # tests of "this machine" run in a private network namespace (unshare, ip)
+  util-linux iproute2
   # fuzzing the readers of outside data (libFuzzer)
   clang libclang-rt-14-dev
   # benchmarks: Boost.Graph's A* as the peer of PATH_FIND

@@ -20,15 +20,17 @@ void RecordLeave(SessionState& session, std::uint16_t id) {
 }
 
 void Register(SessionState& session, const SessionMessage& message, int originSlot, std::vector<Outgoing>& out) {
-  if (!session.accepting || session.nextId > kLastRealId) return;
+  if (!session.accepting) return;
   const auto record = DecodeRegistration(message.text());
   if (!record) return;
   const auto players = std::count_if(session.registry.begin(), session.registry.end(),
                                      [&](const PlayerRecord& r) { return r.slot == originSlot; });
   if (static_cast<std::size_t>(players) >= kMaxPlayersPerConnection) return;
+  const std::uint16_t id = session.ids.Take();
+  if (id == 0) return;  // every id is held by a live player
   PlayerRecord added;
   added.slot = originSlot;
-  added.id = session.nextId++;
+  added.id = id;
   added.hidden = record->hidden;
   added.name = record->name;
   session.registry.push_back(std::move(added));
@@ -103,6 +105,7 @@ void HostHandleMessage(SessionState& session, const SessionMessage& message, int
     session.registry.remove_if([&](const PlayerRecord& r) {
       if (r.id != id) return false;
       RecordLeave(session, id);
+      session.ids.Give(id);
       return true;
     });
     return;
@@ -114,6 +117,7 @@ void HostDropConnection(SessionState& session, int slot) {
   session.registry.remove_if([&](const PlayerRecord& r) {
     if (r.slot != slot) return false;
     RecordLeave(session, r.id);
+    session.ids.Give(r.id);
     return true;
   });
 }

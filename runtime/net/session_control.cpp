@@ -6,6 +6,7 @@
 
 #include "net/session_link.h"
 #include "net/session_thread.h"
+#include "platform/end_requests.h"
 
 namespace ravelin::net {
 
@@ -18,9 +19,11 @@ constexpr auto kAnswerWait = std::chrono::seconds(5);
 constexpr auto kFirstPoll = std::chrono::microseconds(250);
 constexpr auto kLongestPoll = std::chrono::microseconds(20000);
 
+// An ending signal cuts every wait short: the command returns at once and the
+// program ends from the command's top level.
 class AnswerClock {
  public:
-  bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline_; }
+  bool TimeLeft() const { return std::chrono::steady_clock::now() < deadline_ && !EndRequested(); }
   void Sleep() {
     std::this_thread::sleep_for(interval_);
     interval_ = std::min(interval_ * 2, kLongestPoll);
@@ -30,6 +33,8 @@ class AnswerClock {
   std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + kAnswerWait;
   std::chrono::microseconds interval_ = kFirstPoll;
 };
+
+constexpr const char* kLoopbackHost = "127.0.0.1";
 
 int PortOrDefault(int port) { return port < 1 ? kDefaultPort : (port & 0xFFFF); }
 
@@ -83,6 +88,8 @@ bool StartRunning(SessionState& session, bool host) {
 
 }  // namespace
 
+bool EndRequested() { return platform::EndSignalReceived() != 0; }
+
 void ResetSession(SessionState& session, bool forgetPlayers) {
   if (session.thread.joinable()) {
     {
@@ -102,7 +109,8 @@ void ResetSession(SessionState& session, bool forgetPlayers) {
   session.stopRequest = true;
   session.running = false;
   session.accepting = true;
-  session.nextId = kFirstPlayerId;
+  session.ids.Reset();
+  session.ownLinkPort = 0;
   session.ownQueryId = 0;
   if (forgetPlayers) {
     session.localPlayers.clear();
@@ -117,12 +125,16 @@ bool HostSession(SessionState& session, int port) {
   port = PortOrDefault(port);
   if (!link::Start()) return false;
   const int listenSlot = link::Listen(port);
-  const int clientSlot = listenSlot >= 0 ? link::Connect("", port) : -1;
+  // Straight to the listener over loopback: the machine's outward address may
+  // be filtered, change, or not exist.
+  const int clientSlot = listenSlot >= 0 ? link::Connect(kLoopbackHost, port) : -1;
+  const std::uint16_t ownLinkPort = clientSlot >= 0 ? link::LocalPort(clientSlot) : 0;
   {
     RtMutexHold hold(session.lock);
     session.holdsNetwork = true;
     session.listenSlot = listenSlot;
     session.clientSlot = clientSlot;
+    session.ownLinkPort = ownLinkPort;
   }
   return listenSlot >= 0 && clientSlot >= 0 && StartRunning(session, true);
 }

@@ -12,6 +12,10 @@
 
 namespace ravelin::net {
 
+// An ending signal arrived. Every wait here for the host gives up when it
+// does; the command that waited then ends the program (holding no lock).
+bool EndRequested();
+
 // Ends any running session (stopping and joining its thread); with
 // `forgetPlayers` also drops every local player, the registry and the
 // departures, as a new host or join does.

@@ -1,7 +1,10 @@
 #include "net/session_link.h"
 
+#include <algorithm>
+
 #include "net/socket_io.h"
 #include "net/socket_table.h"
+#include "platform/end_requests.h"
 #include "platform/socket_delay.h"
 #include "platform/socket_wait.h"
 #include "platform/sockets.h"
@@ -11,7 +14,14 @@ namespace ravelin::net::link {
 bool Start() { return StartLayer(); }
 void Stop() { StopLayer(); }
 
-int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port)); }
+namespace {
+constexpr int kEndCheckMs = 100;
+constexpr int kJoinBacklog = 128;
+}  // namespace
+
+// A burst of joins (a whole table's worth) waits to be accepted rather than
+// having its connection attempts dropped and retried a second later.
+int Listen(int port) { return OpenListener(static_cast<std::uint16_t>(port), kJoinBacklog); }
 
 namespace {
 // A relayed text is a few dozen bytes: waiting to coalesce it with the next
@@ -28,9 +38,18 @@ int Connect(const std::string& host, int port) {
   return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
 }
 
-int Accept(int listenSlot) {
-  std::uint32_t peer = 0;
-  return SendPromptly(AcceptConnection(listenSlot, peer));
+std::uint16_t LocalPort(int slot) {
+  SlotView view;
+  std::uint16_t port = 0;
+  if (!LookUpSlot(slot, view) || !platform::LocalPort(view.handle, port)) return 0;
+  return port;
+}
+
+Accepted Accept(int listenSlot) {
+  Accepted accepted;
+  const int slot = AcceptConnection(listenSlot, accepted.peerIp, &accepted.peerPort);
+  accepted.slot = slot < 0 ? -1 : SendPromptly(slot);
+  return accepted;
 }
 
 void Close(int slot) { CloseSlot(slot); }
@@ -45,16 +64,23 @@ long SendSome(int slot, const char* bytes, std::size_t count) {
 
 bool SendAll(int slot, const std::string& bytes, int stallMs) {
   std::size_t done = 0;
+  int stalled = 0;
   while (done < bytes.size()) {
     const long sent = SendSome(slot, bytes.data() + done, bytes.size() - done);
     if (sent > 0) {
       done += static_cast<std::size_t>(sent);
+      stalled = 0;
       continue;
     }
     if (sent != kWouldBlock) return false;
+    // Waited for in slices, so an ending signal is noticed within one.
     SlotView view;
-    if (!LookUpSlot(slot, view) ||
-        platform::WaitWritable(view.handle, stallMs).result != platform::SocketResult::Done) {
+    if (stalled >= stallMs || platform::EndSignalReceived() != 0 || !LookUpSlot(slot, view)) return false;
+    const int slice = std::min(kEndCheckMs, stallMs - stalled);
+    const platform::SocketResult waited = platform::WaitWritable(view.handle, slice).result;
+    if (waited == platform::SocketResult::TimedOut) {
+      stalled += slice;
+    } else if (waited != platform::SocketResult::Done) {
       return false;
     }
   }

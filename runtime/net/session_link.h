@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,22 @@ void Stop();   // gives it back
 
 int Listen(int port);                           // listening slot, or -1
 int Connect(const std::string& host, int port);  // connected, non-blocking slot, or -1 ("" = this machine)
-int Accept(int listenSlot);                      // a new slot, or -1 when none waits
+std::uint16_t LocalPort(int slot);               // the port a slot's socket is bound to; 0 when unknown
+
+struct Accepted {
+  int slot = -1;  // -1 when none waits
+  std::uint32_t peerIp = 0;
+  std::uint16_t peerPort = 0;
+};
+Accepted Accept(int listenSlot);
 void Close(int slot);
 
 constexpr long kWouldBlock = -2;
 // Bytes taken (maybe fewer than count), kWouldBlock when none fit, -1 on failure.
 long SendSome(int slot, const char* bytes, std::size_t count);
 // Every byte, waiting for room as long as the peer keeps taking them; false
-// on failure or when nothing moved for `stallMs` milliseconds.
+// on failure, when nothing moved for `stallMs` milliseconds, or once an
+// ending signal arrived.
 bool SendAll(int slot, const std::string& bytes, int stallMs);
 // Bytes received, 0 when the peer closed, kWouldBlock when nothing waits, -1 on failure.
 long Receive(int slot, char* buffer, std::size_t count);

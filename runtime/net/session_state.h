@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/player_ids.h"
 #include "net/rt_mutex.h"
 #include "net/session_message.h"
 
@@ -39,10 +40,13 @@ struct SessionState {
   // Both threads send on the client slot; each whole message goes out under this.
   std::mutex clientSendLock;
 
-  std::uint16_t nextId = kFirstPlayerId;
+  PlayerIds ids;  // the host's: held by its registered players
   std::uint16_t ownQueryId = 0;
   int listenSlot = -1;
   int clientSlot = -1;
+  // The host's: the local port of its own connection to its listener, which the
+  // thread tells from strangers' connections by it; 0 when not hosting.
+  std::uint16_t ownLinkPort = 0;
   std::list<PlayerRecord> localPlayers;
   std::list<PlayerRecord> registry;
   bool host = false;

@@ -5,9 +5,11 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "net/client_dispatch.h"
+#include "net/host_outboxes.h"
 #include "net/host_registry.h"
 #include "net/message_stream.h"
 #include "net/session_link.h"
@@ -22,7 +24,16 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kClientReadBudget = 256 * 1024;  // per pass, so commands get the lock between
 constexpr std::size_t kAcceptsPerPass = 8;
-constexpr std::size_t kMaxOutbox = 8 << 20;  // a peer that stops reading is closed beyond this
+
+// A connection that has not registered a player this long after it was
+// accepted is closed: joining registers at once, so only a stranger holding a
+// place in the table waits longer.
+constexpr auto kRegisterDeadline = std::chrono::seconds(5);
+// When the table is full, an address holding more connections that have not
+// registered yet than this gives its oldest one up to a newcomer from an
+// address holding fewer: one stranger cannot keep other machines out.
+constexpr std::size_t kUnregisteredPerAddress = 8;
+constexpr std::uint32_t kLoopbackIp = 0x7F000001;  // 127.0.0.1, where the host's own connection comes from
 constexpr int kIdleWaitMs = 10;
 constexpr int kSendStallMs = 5000;
 
@@ -37,12 +48,16 @@ constexpr int kThrottledWaitMs = 5;
 
 struct HostConnection {
   int slot = -1;
+  std::uint32_t peerIp = 0;
+  Clock::time_point accepted = Clock::now();
+  bool ownLink = false;     // the host machine's own connection: never held to the deadline
+  bool registered = false;  // has had a player registered
   MessageStream stream;
-  std::string outbox;  // encoded messages not yet taken by the socket
-  std::size_t outboxSent = 0;
   double credit = kCostBurst;
   Clock::time_point refilled = Clock::now();
   bool closing = false;
+
+  bool Unregistered() const { return !ownLink && !registered && !closing; }
 };
 
 class SessionWorker {
@@ -51,6 +66,7 @@ class SessionWorker {
     RtMutexHold hold(session_.lock);
     listenSlot_ = session_.listenSlot;
     clientSlot_ = session_.clientSlot;
+    ownLinkPort_ = session_.ownLinkPort;
   }
 
   void Run() {
@@ -124,6 +140,7 @@ class SessionWorker {
     }
     IndexConnections();
     for (const Outgoing& item : out) Queue(item);
+    CloseLateRegistrations();
     busy |= FlushOutboxes();
     DropClosedConnections();
     return busy;
@@ -137,17 +154,60 @@ class SessionWorker {
     if (!accepting_) return false;  // newcomers wait in the listen queue
     bool any = false;
     for (std::size_t i = 0; i < kAcceptsPerPass; ++i) {
-      const int slot = link::Accept(listenSlot_);
-      if (slot < 0) break;
+      const link::Accepted accepted = link::Accept(listenSlot_);
+      if (accepted.slot < 0) break;
       any = true;
-      if (connections_.size() >= kMaxHostConnections) {
-        link::Close(slot);
+      const bool ownLink = !ownLinkSeen_ && ownLinkPort_ != 0 && accepted.peerIp == kLoopbackIp &&
+                           accepted.peerPort == ownLinkPort_;
+      if (connections_.size() >= kMaxHostConnections && (ownLink || !MakeRoomFrom(accepted.peerIp))) {
+        link::Close(accepted.slot);
         continue;
       }
+      ownLinkSeen_ |= ownLink;
       connections_.emplace_back();
-      connections_.back().slot = slot;
+      connections_.back().slot = accepted.slot;
+      connections_.back().peerIp = accepted.peerIp;
+      connections_.back().ownLink = ownLink;
+      outboxes_.Open(accepted.slot);
     }
     return any;
+  }
+
+  // With the table full: closes the oldest unregistered connection of the
+  // address holding the most of them, when that is over its share and the
+  // newcomer's address is not. False when no place is to be had.
+  bool MakeRoomFrom(std::uint32_t newcomerIp) {
+    std::unordered_map<std::uint32_t, std::size_t> unregistered;
+    for (const HostConnection& connection : connections_) {
+      if (connection.Unregistered()) ++unregistered[connection.peerIp];
+    }
+    if (unregistered[newcomerIp] >= kUnregisteredPerAddress) return false;
+    std::uint32_t crowded = 0;
+    std::size_t most = 0;
+    for (const auto& [ip, count] : unregistered) {
+      if (count > most) {
+        crowded = ip;
+        most = count;
+      }
+    }
+    if (most <= kUnregisteredPerAddress) return false;
+    std::size_t oldest = connections_.size();
+    for (std::size_t i = 0; i < connections_.size(); ++i) {
+      const HostConnection& connection = connections_[i];
+      if (connection.Unregistered() && connection.peerIp == crowded &&
+          (oldest == connections_.size() || connection.accepted < connections_[oldest].accepted)) {
+        oldest = i;
+      }
+    }
+    Drop(oldest);
+    return true;
+  }
+
+  void CloseLateRegistrations() {
+    const Clock::time_point now = Clock::now();
+    for (HostConnection& connection : connections_) {
+      if (connection.Unregistered() && now - connection.accepted > kRegisterDeadline) connection.closing = true;
+    }
   }
 
   bool ReadConnections(std::vector<std::pair<int, SessionMessage>>& received) {
@@ -189,51 +249,50 @@ class SessionWorker {
     if (item.slot < 0 || item.slot >= kSlotCount) return;
     const int index = connectionOfSlot_[static_cast<std::size_t>(item.slot)];
     if (index < 0) return;
-    HostConnection* connection = &connections_[static_cast<std::size_t>(index)];
-    if (connection->closing) return;
-    connection->outbox += EncodeMessage(item.message);
-    if (connection->outbox.size() - connection->outboxSent > kMaxOutbox) connection->closing = true;
+    HostConnection& connection = connections_[static_cast<std::size_t>(index)];
+    if (connection.closing) return;
+    if (item.message.type == kIdAssigned) connection.registered = true;
+    tooMuch_.clear();
+    outboxes_.Queue(item.slot, EncodeMessage(item.message), tooMuch_);
+    for (int slot : tooMuch_) {
+      const int over = connectionOfSlot_[static_cast<std::size_t>(slot)];
+      if (over >= 0) connections_[static_cast<std::size_t>(over)].closing = true;
+    }
   }
 
   bool FlushOutboxes() {
     bool any = false;
     for (HostConnection& connection : connections_) {
-      while (!connection.closing && connection.outboxSent < connection.outbox.size()) {
-        const long n = link::SendSome(connection.slot, connection.outbox.data() + connection.outboxSent,
-                                      connection.outbox.size() - connection.outboxSent);
-        if (n == link::kWouldBlock) break;
-        if (n < 0) {
-          connection.closing = true;
-          break;
-        }
-        connection.outboxSent += static_cast<std::size_t>(n);
-        any = true;
-      }
-      if (connection.outboxSent == connection.outbox.size()) {
-        connection.outbox.clear();
-        connection.outboxSent = 0;
-      } else if (connection.outboxSent > (1 << 16) && connection.outboxSent * 2 > connection.outbox.size()) {
-        connection.outbox.erase(0, connection.outboxSent);
-        connection.outboxSent = 0;
-      }
+      if (connection.closing) continue;
+      const int slot = connection.slot;
+      bool failed = false;
+      const auto send = [slot](const char* bytes, std::size_t count) { return link::SendSome(slot, bytes, count); };
+      any |= outboxes_.Flush(slot, send, failed) > 0;
+      if (failed) connection.closing = true;
     }
     return any;
   }
 
   void DropClosedConnections() {
     for (std::size_t i = 0; i < connections_.size();) {
-      if (!connections_[i].closing) {
+      if (connections_[i].closing) {
+        Drop(i);
+      } else {
         ++i;
-        continue;
       }
-      {
-        RtMutexHold hold(session_.lock);
-        HostDropConnection(session_, connections_[i].slot);
-      }
-      link::Close(connections_[i].slot);
-      connections_[i] = std::move(connections_.back());
-      connections_.pop_back();
     }
+  }
+
+  // Closes connection i (its players leave); the last connection takes its place.
+  void Drop(std::size_t i) {
+    {
+      RtMutexHold hold(session_.lock);
+      HostDropConnection(session_, connections_[i].slot);
+    }
+    outboxes_.Close(connections_[i].slot);
+    link::Close(connections_[i].slot);
+    connections_[i] = std::move(connections_.back());
+    connections_.pop_back();
   }
 
   // Sleeps until something arrives, a peer with output waiting for it can take
@@ -249,13 +308,16 @@ class SessionWorker {
       } else {
         timeoutMs = kThrottledWaitMs;
       }
-      if (connection.outboxSent < connection.outbox.size()) writable.push_back(connection.slot);
+      if (outboxes_.Backlog(connection.slot) > 0) writable.push_back(connection.slot);
     }
     link::WaitForTraffic(readable, writable, timeoutMs);
   }
 
   void End() {
-    for (const HostConnection& connection : connections_) link::Close(connection.slot);
+    for (const HostConnection& connection : connections_) {
+      outboxes_.Close(connection.slot);
+      link::Close(connection.slot);
+    }
     connections_.clear();
     bool holdsNetwork;
     {
@@ -276,7 +338,8 @@ class SessionWorker {
     session_.stopRequest = true;
     session_.running = false;
     session_.accepting = true;
-    session_.nextId = kFirstPlayerId;
+    session_.ids.Reset();
+    session_.ownLinkPort = 0;
     session_.ownQueryId = 0;
   }
 
@@ -286,6 +349,10 @@ class SessionWorker {
   MessageStream clientStream_;
   std::vector<HostConnection> connections_;
   std::vector<int> connectionOfSlot_;
+  HostOutboxes outboxes_;
+  std::vector<int> tooMuch_;  // connections over an outbox limit, from the last Queue
+  std::uint16_t ownLinkPort_ = 0;
+  bool ownLinkSeen_ = false;
   bool accepting_ = true;  // as last read under the lock
 };
 

@@ -6,7 +6,6 @@
 namespace ravelin::net {
 
 namespace {
-constexpr int kListenBacklog = 10;
 
 using platform::SocketHandle;
 using platform::SocketOutcome;
@@ -33,12 +32,12 @@ int FinishOpen(int slot, SocketHandle socket, const NetAddress& address, bool da
 }
 }  // namespace
 
-int OpenListener(std::uint16_t port) {
+int OpenListener(std::uint16_t port, int backlog) {
   const int slot = ClaimSlot();
   if (slot < 0) return -1;
   const SocketHandle socket = platform::OpenStreamSocket();
   if (socket == platform::kNoSocket || !platform::SetReuseAddress(socket) ||
-      !platform::BindSocket(socket, 0, port) || !platform::ListenSocket(socket, kListenBacklog)) {
+      !platform::BindSocket(socket, 0, port) || !platform::ListenSocket(socket, backlog)) {
     return FailOpen(slot, socket);
   }
   return FinishOpen(slot, socket, NetAddress{0, port}, false);
@@ -84,7 +83,7 @@ SocketResult WaitStreamConnected(int slot, int timeoutMs) {
   return made.result == SocketResult::Done ? SocketResult::Done : SocketResult::Failed;
 }
 
-int AcceptConnection(int listenSlot, std::uint32_t& peerIp) {
+int AcceptConnection(int listenSlot, std::uint32_t& peerIp, std::uint16_t* peerPort) {
   SlotView listener;
   if (!LookUpSlot(listenSlot, listener)) return -1;
   if (listener.datagram) {
@@ -103,6 +102,7 @@ int AcceptConnection(int listenSlot, std::uint32_t& peerIp) {
     return -1;
   }
   peerIp = peer.address;
+  if (peerPort != nullptr) *peerPort = peer.port;
   return FinishOpen(slot, socket, listener.address, false);
 }
 

@@ -12,7 +12,9 @@ namespace ravelin::net {
 
 inline constexpr long kNothingWaiting = -2;  // ReceiveBytes: no bytes yet on a non-blocking slot
 
-int OpenListener(std::uint16_t port);  // TCP on every address, backlog 10: slot or -1
+inline constexpr int kListenBacklog = 10;  // NET_TCP_LISTEN's
+// TCP on every address, with room for `backlog` connections not yet accepted: slot or -1.
+int OpenListener(std::uint16_t port, int backlog = kListenBacklog);
 // A TCP connection, waiting until it is made or has failed: slot or -1.
 int OpenStreamConnection(const NetAddress& to);
 // A TCP connection started without waiting, in a non-blocking slot: slot or
@@ -21,9 +23,10 @@ int StartStreamConnection(const NetAddress& to);
 // Waits up to timeoutMs for a started connection: Done once made, TimedOut
 // while it still goes on, Failed when it failed (its code in the last error).
 platform::SocketResult WaitStreamConnected(int slot, int timeoutMs);
-// A connection waiting on a listening slot, in a new slot; peerIp gets its
-// address. -1 when none waits, when the slot is a datagram slot (error 0) or the table is full.
-int AcceptConnection(int listenSlot, std::uint32_t& peerIp);
+// A connection waiting on a listening slot, in a new slot; peerIp (and
+// peerPort, when given) get its address. -1 when none waits, when the slot is
+// a datagram slot (error 0) or the table is full.
+int AcceptConnection(int listenSlot, std::uint32_t& peerIp, std::uint16_t* peerPort = nullptr);
 int OpenDatagram(std::uint16_t port);  // UDP with broadcast, bound unless port 0: slot or -1
 
 // Sends all count bytes; a datagram slot needs a destination (stream slots

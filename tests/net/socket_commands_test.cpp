@@ -11,6 +11,7 @@
 #include "net/socket_io.h"
 #include "net/socket_table.h"
 #include "net_test_support.h"
+#include "support/private_network.h"
 
 using namespace net_test;
 using ravelin::net::LastError;
@@ -242,6 +243,7 @@ TEST(NetIpText, IpIntegersRoundTrip) {
 }
 
 TEST_F(NetTest, EmptyHostConnectsToThisMachine) {
+  if (!ravelin::testing::InPrivateNetwork()) return ravelin::testing::RunAgainInPrivateNetwork();
   int port = 0;
   const RtInt listener = ListenOnFreePort(port);
   ASSERT_GE(listener, 0);

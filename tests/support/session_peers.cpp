@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,49 @@ void PeerProcess::Kill() {
   close(fromChild_);
 }
 
-RawPeer::RawPeer(int port) {
+bool PeerProcess::Tell(const std::string& command) {
+  const std::string line = command + "\n";
+  return pid_ > 0 && write(toChild_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+void PeerProcess::Signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
+}
+
+void PeerProcess::Pause() {
+  if (pid_ <= 0 || kill(pid_, SIGSTOP) != 0) return;
+  int status = 0;
+  waitpid(pid_, &status, WUNTRACED);
+}
+
+bool PeerProcess::EndsWithin(std::chrono::milliseconds timeout, int& status) {
+  if (pid_ <= 0) return false;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      close(toChild_);
+      close(fromChild_);
+      return true;
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
+RawPeer::RawPeer(int port, const std::string& source, int receiveBuffer) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+        bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -150,6 +192,21 @@ bool RawPeer::Read(std::string& out, std::chrono::milliseconds timeout) {
   }
 }
 
+bool RawPeer::ReadAtLeast(std::string& out, std::size_t count, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (out.size() < count) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait{fd_, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[65536];
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 bool RawPeer::ClosedByHost(std::chrono::milliseconds timeout) {
   std::string ignored;
   return !Read(ignored, timeout);
@@ -176,6 +233,36 @@ std::string WireRegistration(const std::string& name, std::uint8_t hidden) {
   payload[6] = static_cast<char>(hidden);
   std::memcpy(payload.data() + 8, name.data(), std::min<std::size_t>(name.size(), 128));
   return WireMessage(1, 0, 0, payload);
+}
+
+}  // namespace ravelin::testing
+
+namespace ravelin::testing {
+
+std::size_t ProcessMemory(int pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::strtoull(line.c_str() + field.size() + 1, nullptr, 10) * 1024;
+  }
+  return 0;
+}
+
+SilentListener::SilentListener() {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0 ||
+      getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    return;
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+SilentListener::~SilentListener() {
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace ravelin::testing

@@ -2,14 +2,17 @@
 // standard input; each command prints one line of result. Lets a test run a
 // host and several joined machines as separate processes.
 //
-//   host PORT | join HOST PORT | end | allow FLAG | active
+//   host PORT | join HOST PORT | end | allow FLAG | active      (HOST "-": this machine, "")
 //   create NAME | remove ID | count | id INDEX | name ID | left
 //   send FROM TO TEXT | sendlen FROM TO BYTES | recv ID | recvall ID | last | quit
 // recvall prints every waiting text for the player as SENDER:TEXT, tab-separated.
+// SIGTERM, SIGHUP and SIGINT are caught as a Ravelin program's start-up
+// catches them, so a signal during a command's wait ends it in order.
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "platform/end_requests.h"
 #include "ravelin.h"
 
 namespace {
@@ -33,6 +36,7 @@ std::string Run(const std::string& line) {
   if (command == "join") {
     std::string host;
     in >> host >> a;
+    if (host == "-") host.clear();
     return std::to_string(NET_SESSION_JOIN(host.c_str(), a));
   }
   if (command == "end") {
@@ -90,6 +94,7 @@ std::string Run(const std::string& line) {
 }  // namespace
 
 int main() {
+  ravelin::platform::CatchEndSignals();
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line == "quit") break;
