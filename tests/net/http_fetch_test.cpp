@@ -392,11 +392,11 @@ TEST_F(HttpTest, ControlCharactersInThePathOrHostSendNothing) {
   const auto withZero = [](const char* before, const char* after) {
     RtString text;
     const std::size_t a = std::strlen(before), b = std::strlen(after);
-    char* bytes = text.writableBuffer(a + 1 + b);
+    char* bytes = text.WritableBuffer(a + 1 + b);
     std::memcpy(bytes, before, a);
     bytes[a] = '\0';
     std::memcpy(bytes + a + 1, after, b);
-    text.truncate(a + 1 + b);
+    text.Truncate(a + 1 + b);
     return text;
   };
   const struct {
@@ -415,11 +415,11 @@ TEST_F(HttpTest, ControlCharactersInThePathOrHostSendNothing) {
   const std::string target = folder_ + "/untouched.out";
   WriteFile(target, kOldContents);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.path.data(), c.path.length())));
+    SCOPED_TRACE(testing::PrintToString(std::string(c.path.Data(), c.path.Length())));
     EXPECT_EQ(HTTP_GET_FILE(c.host, c.path, port, target.c_str()), 0);
     EXPECT_EQ(ravelin::net::LastError(), EINVAL);
     EXPECT_EQ(ReadFile(target), kOldContents);
-    EXPECT_EQ(std::string(HTTP_GET_TEXT(c.host, c.path, port, 100).data()), "");
+    EXPECT_EQ(std::string(HTTP_GET_TEXT(c.host, c.path, port, 100).Data()), "");
     EXPECT_EQ(ravelin::net::LastError(), EINVAL);
   }
   EXPECT_EQ(Names(folder_), std::vector<std::string>{"untouched.out"});

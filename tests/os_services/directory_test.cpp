@@ -102,9 +102,9 @@ TEST_F(DirectoryTest, AFileCountPast65535StopsThereAndEveryNameIsListed) {
     }
     RtStringArray names;
     EXPECT_EQ(DIR_LIST("*.*", names), c.count) << c.files;
-    ASSERT_EQ(names.dim1(), 2 + c.files);
+    ASSERT_EQ(names.Dim1(), 2 + c.files);
     std::snprintf(name, sizeof name, "f%06d", c.files - 1);
-    EXPECT_STREQ(names(1 + c.files).data(), name);
+    EXPECT_STREQ(names(1 + c.files).Data(), name);
     EXPECT_EQ(DIR_LIST("f00000?", names), 2 * 65536.0 + 10);  // a pattern counts what it matches
   }
   ASSERT_EQ(chdir(startFolder_.c_str()), 0);

@@ -240,7 +240,7 @@ TEST_F(LibraryCallTest, FloatsArriveAndReturnAsFloats) {
   EXPECT_EQ(LIBRARY_CALL_INT(scale, {2.5, 3.0}), 7);  // a float result read as an int: toward zero
   EXPECT_EQ(LIBRARY_CALL_NUMBER(scale, {1.0 / 3.0, 1.0}), static_cast<double>(1.0f / 3.0f));
   EXPECT_EQ(LIBRARY_CALL_POINTER(scale, {1.0, 1.0}), nullptr);  // a float is no pointer
-  EXPECT_STREQ(LIBRARY_CALL_TEXT(scale, {1.0, 1.0}).data(), "");
+  EXPECT_STREQ(LIBRARY_CALL_TEXT(scale, {1.0, 1.0}).Data(), "");
 }
 
 TEST_F(LibraryCallTest, VariadicSnprintfFromTheCLibrary) {
