@@ -3,6 +3,7 @@
 #include "frame/runtime_state.h"
 #include "frame/timer.h"
 #include "platform/clock.h"
+#include "platform/end_requests.h"
 
 using ravelin::Runtime;
 
@@ -33,8 +34,16 @@ RtNumber TIMER_MS() { return TIMER_RAW_MS() - Runtime().startTime; }
 void WAIT_MS(RtNumber milliseconds) {
   // Negative and NaN waits are 0; huge ones are capped rather than overflowing.
   if (!(milliseconds > 0)) return;
-  double whole = std::trunc(std::fmin(milliseconds, 2147483647.0));
-  ravelin::platform::SleepMs(static_cast<int>(whole));
+  const double whole = std::trunc(std::fmin(milliseconds, 2147483647.0));
+  // In slices, so an ending signal ends the program in order within one.
+  constexpr double kSliceMs = 100.0;
+  const double deadline = TIMER_RAW_MS() + whole;
+  for (;;) {
+    if (ravelin::platform::EndSignalReceived() != 0) APP_END();
+    const double left = deadline - TIMER_RAW_MS();
+    if (!(left > 0.0)) return;
+    ravelin::platform::SleepMs(static_cast<int>(std::ceil(std::fmin(left, kSliceMs))));
+  }
 }
 
 namespace ravelin {

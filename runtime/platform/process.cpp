@@ -1,5 +1,6 @@
 #include <fcntl.h>        // Required for: O_CLOEXEC
 #include <poll.h>         // Required for: poll()
+#include <signal.h>       // Required for: kill()
 #include <spawn.h>        // Required for: posix_spawnp(), file actions
 #include <sys/syscall.h>  // Required for: SYS_pidfd_open
 #include <sys/wait.h>     // Required for: waitpid()
@@ -170,13 +171,27 @@ bool RunProcessForOutput(const std::vector<std::string>& args, std::string& outp
     return false;
   }
   char buffer[4096];
+  bool endRequested = false;
   for (;;) {
+    // In slices, so an ending signal is seen while the helper still runs.
+    if (EndSignalReceived() != 0) {
+      endRequested = true;
+      break;
+    }
+    pollfd readable{fds[0], POLLIN, 0};
+    if (poll(&readable, 1, kWaitSliceMs) <= 0) continue;
     ssize_t n = read(fds[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     output.append(buffer, static_cast<std::size_t>(n));
   }
   close(fds[0]);
+  if (endRequested) {
+    // The helper works for this program alone: it goes with it.
+    kill(child, SIGTERM);
+    std::thread([child] { WaitForExit(child); }).detach();
+    return false;
+  }
   return WaitForExit(child) == 0;
 }
 

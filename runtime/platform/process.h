@@ -29,8 +29,9 @@ enum class RunOutcome {
 // wait, exitCode is 0 and the ended child is reaped in the background, so none
 // is left behind as a zombie.
 RunOutcome RunProcess(const std::string& commandLine, bool wait, int& exitCode);
-// Runs a program from its arguments, waits for it and gives what it wrote to
-// standard output; false when it could not be started or did not end with 0.
+// Runs a helper program from its arguments, waits for it and gives what it
+// wrote to standard output; false when it could not be started or did not end
+// with 0. An ending signal while it runs ends the helper and gives false.
 bool RunProcessForOutput(const std::vector<std::string>& args, std::string& output);
 // The process's own command line rebuilt from argv (program path first), so
 // that SplitCommandLine gives argv back.

@@ -6,6 +6,7 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "platform/dialogs.h"
+#include "platform/end_requests.h"
 #include "platform/paths.h"
 #include "ravelin.h"
 
@@ -39,6 +40,8 @@ RtString FILE_DIALOG(RtInt open, const RtString& filter) {
   const bool picked = platform::AskForFile(open != 0, ParseFilter(files::TextOf(filter)), chosen);
   if (!folder.empty()) platform::ChangeDirectory(folder);  // whatever the dialog did to it
   if (wasFullScreen) renderer->SetFullScreen();
+  // An ending signal while the dialog was up ends the program, as in a frame.
+  if (platform::EndSignalReceived() != 0) APP_END();
   if (!picked) return "NO_FILE";
   RtString result = chosen.c_str();
   PATH_TO_SLASHES(result);
