@@ -56,6 +56,7 @@ void FRAME_SHOW() {
     window->Raise();
   }
   rt.previousFrameTime = rt.frameTime;
+  if (rt.fixedStep && rt.renderer) rt.fixedClock += rt.renderer->frameInterval;
   rt.frameTime = TIMER_RAW_MS();
 
   while (rt.paused) {
