@@ -1,0 +1,141 @@
+// Headless start-up: without a display the same drawing goes to an off-screen
+// surface, read back by PIXEL_GET, grabs, SCREEN_SAVE and the frame files as
+// a window's; without the switch the missing display is named.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "headless_run.h"
+#include "support/x_session.h"
+
+namespace ravelin::testing {
+namespace {
+
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& start) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(start, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(HeadlessRun, WithoutDisplayOrSwitchTheMessageNamesTheSwitch) {
+  const std::string folder = MakeTempDirectory("headless");
+  // Headless off, display gone: as headless, but the switch left out.
+  auto options = RunOptions(folder, "headless_probe", {}, true, {});
+  options.env.erase("RAVELIN_HEADLESS");
+  RunResult run;
+  {
+    ChildProcess child(options);
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(60), run.exitCode));
+  }
+  run.output = ReadFile(folder + "/output.txt");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Init GFX failed: no display (set RAVELIN_HEADLESS=1 to run without one)"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(LinesStartingWith(run.output, "frame").empty()) << "the main routine ran";
+}
+
+TEST(HeadlessRun, DrawsExactlyWhatTheWindowShows) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs an X display for the windowed run";
+  struct Picture {
+    std::string output;
+    std::string saved;
+    std::vector<std::string> frames;
+  };
+  auto run = [](bool headless) {
+    const std::string folder = MakeTempDirectory(headless ? "headless" : "windowed");
+    RunResult result = RunToEnd(folder, "headless_probe", {folder + "/scene.png", "3"}, headless,
+                                {{"RAVELIN_FRAMES", folder + "/frames"}});
+    EXPECT_TRUE(result.ended && result.exitCode == 0) << result.output;
+    Picture picture;
+    picture.output = result.output;
+    picture.saved = ReadFile(folder + "/scene.png");
+    // Start-up's empty frame, then the program's three.
+    for (int frame = 0; frame <= 3; ++frame) {
+      picture.frames.push_back(ReadFile(folder + "/frames/frame-00000" + std::to_string(frame) + ".png"));
+    }
+    return picture;
+  };
+  const Picture windowed = run(false);
+  const Picture headless = run(true);
+
+  const std::vector<std::string> pixels = LinesStartingWith(headless.output, "pixel ");
+  ASSERT_EQ(pixels.size(), 1u) << headless.output;
+  EXPECT_EQ(pixels, LinesStartingWith(windowed.output, "pixel "));
+  EXPECT_NE(pixels[0], "pixel 0 0") << "PIXEL_GET read nothing drawn";
+  EXPECT_EQ(LinesStartingWith(headless.output, "saved "), std::vector<std::string>{"saved 1"});
+  ASSERT_FALSE(headless.saved.empty());
+  EXPECT_TRUE(headless.saved == windowed.saved) << "SCREEN_SAVE pictures differ";
+  for (std::size_t i = 0; i < headless.frames.size(); ++i) {
+    ASSERT_FALSE(headless.frames[i].empty()) << "no frame file " << i;
+    EXPECT_TRUE(headless.frames[i] == windowed.frames[i]) << "frame " << i << " differs";
+  }
+  // The grabbed corner drawn again at 240, 180 shows in the shown frame.
+  EXPECT_TRUE(headless.frames[1] != headless.frames[2]) << "the grab's frame looks like a plain one";
+}
+
+TEST(HeadlessRun, ABadReplayFileEndsTheRunNamingTheLine) {
+  const std::string folder = MakeTempDirectory("headless");
+  {
+    std::ofstream replay(folder + "/bad.replay", std::ios::binary);
+    replay << "ravelin-replay 1\n2 key-down 30\n3 key-dwn 30\n";
+  }
+  RunResult run = RunToEnd(folder, "headless_probe", {}, true, {{"RAVELIN_REPLAY", folder + "/bad.replay"}});
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("RAVELIN_REPLAY: " + folder + "/bad.replay, line 3: unknown entry 'key-dwn'"),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(LinesStartingWith(run.output, "frame").empty()) << "the main routine ran";
+}
+
+TEST(HeadlessRun, BadFramesTextIsSaidAndTheRunGoesOn) {
+  const std::string folder = MakeTempDirectory("headless");
+  RunResult run = RunToEnd(folder, "headless_probe", {}, true, {{"RAVELIN_FRAMES", folder + "/f,every=two"}});
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("RAVELIN_FRAMES: 'every' needs a whole number of at least 1, not 'two'; "
+                            "the run goes on without saving frames"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(LinesStartingWith(run.output, "frame ").size(), 6u);
+  EXPECT_FALSE(std::filesystem::exists(folder + "/f"));
+}
+
+TEST(HeadlessRun, AReplayDrivesEventsAndPolledInput) {
+  const std::string folder = MakeTempDirectory("headless");
+  {
+    std::ofstream replay(folder + "/keys.replay", std::ios::binary);
+    replay << "ravelin-replay 1\n"
+              "1 focus-gained\n"
+              "3 key-down 30\n"
+              "3 motion 50 60 50 60\n"
+              "4 button-down 1 50 60\n"
+              "6 key-up 30\n"
+              "6 button-up 1 51 62\n"
+              "8 end\n";
+  }
+  RunResult run = RunToEnd(folder, "headless_probe", {"", "20"}, true,
+                           {{"RAVELIN_REPLAY", folder + "/keys.replay"}, {"RAVELIN_FIXED_STEP", "1"}});
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // What arrived with frame N shows in the program's frame N (counted from
+  // 0 after start-up's empty frame).
+  EXPECT_EQ(LinesStartingWith(run.output, "frame "), (std::vector<std::string>{
+                                                          "frame 0 key30 0 mouse 0 0 0",
+                                                          "frame 1 key30 0 mouse 0 0 0",
+                                                          "frame 2 key30 0 mouse 0 0 0",
+                                                          "frame 3 key30 1 mouse 50 60 0",
+                                                          "frame 4 key30 1 mouse 50 60 1",
+                                                          "frame 5 key30 1 mouse 50 60 1",
+                                                          "frame 6 key30 0 mouse 51 62 0",
+                                                          "frame 7 key30 0 mouse 51 62 0",
+                                                      }))
+      << run.output;
+}
+
+}  // namespace
+}  // namespace ravelin::testing
