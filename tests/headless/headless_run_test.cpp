@@ -114,6 +114,7 @@ TEST(HeadlessRun, AReplayDrivesEventsAndPolledInput) {
               "3 key-down 30\n"
               "3 motion 50 60 50 60\n"
               "4 button-down 1 50 60\n"
+              "5 joystick 0 32767 0 0 0 0 0 4294967295 0\n"
               "6 key-up 30\n"
               "6 button-up 1 51 62\n"
               "8 end\n";
@@ -125,14 +126,14 @@ TEST(HeadlessRun, AReplayDrivesEventsAndPolledInput) {
   // What arrived with frame N shows in the program's frame N (counted from
   // 0 after start-up's empty frame).
   EXPECT_EQ(LinesStartingWith(run.output, "frame "), (std::vector<std::string>{
-                                                          "frame 0 key30 0 mouse 0 0 0",
-                                                          "frame 1 key30 0 mouse 0 0 0",
-                                                          "frame 2 key30 0 mouse 0 0 0",
-                                                          "frame 3 key30 1 mouse 50 60 0",
-                                                          "frame 4 key30 1 mouse 50 60 1",
-                                                          "frame 5 key30 1 mouse 50 60 1",
-                                                          "frame 6 key30 0 mouse 51 62 0",
-                                                          "frame 7 key30 0 mouse 51 62 0",
+                                                          "frame 0 key30 0 mouse 0 0 0 joy 0",
+                                                          "frame 1 key30 0 mouse 0 0 0 joy 0",
+                                                          "frame 2 key30 0 mouse 0 0 0 joy 0",
+                                                          "frame 3 key30 1 mouse 50 60 0 joy 0",
+                                                          "frame 4 key30 1 mouse 50 60 1 joy 0",
+                                                          "frame 5 key30 1 mouse 50 60 1 joy 100",
+                                                          "frame 6 key30 0 mouse 51 62 0 joy 100",
+                                                          "frame 7 key30 0 mouse 51 62 0 joy 100",
                                                       }))
       << run.output;
 }

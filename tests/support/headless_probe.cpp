@@ -1,7 +1,7 @@
 // A Ravelin program for the headless tests: draws one fixed scene, reads it
 // back (PIXEL_GET, SPRITE_GRAB, SCREEN_SAVE to the file named by its first
 // argument), then for each frame prints what it polls from the input:
-//   frame <n> key30 <0|1> mouse <x> <y> <button1>
+//   frame <n> key30 <0|1> mouse <x> <y> <button1> joy <joystick 0's x in percent>
 // and ends after the frame named by its second argument (default 5).
 #include <cstdio>
 #include <cstdlib>
@@ -38,8 +38,8 @@ void Main() {
     if (frame > 0) DrawScene();
     RtInt x = 0, y = 0, b1 = 0, b2 = 0;
     MOUSE_STATE(x, y, b1, b2);
-    std::printf("frame %ld key30 %d mouse %d %d %d\n", frame, static_cast<int>(KEY_STATE(30)),
-                static_cast<int>(x), static_cast<int>(y), static_cast<int>(b1));
+    std::printf("frame %ld key30 %d mouse %d %d %d joy %.0f\n", frame, static_cast<int>(KEY_STATE(30)),
+                static_cast<int>(x), static_cast<int>(y), static_cast<int>(b1), JOYSTICK_X(0) * 100);
     std::fflush(stdout);
     if (frame == lastFrame) APP_END();
     FRAME_SHOW();
