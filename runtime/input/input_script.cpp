@@ -194,6 +194,10 @@ bool ParseState(std::string_view what, LineParser& p, ScriptEntry& entry, std::s
     for (int b = 0; b < 32; ++b) entry.reading.buttons[b] = ((buttons >> b) & 1) != 0 ? 0x80 : 0;
     return true;
   }
+  if (what == "pass") {
+    entry.kind = ScriptEntryKind::Pass;
+    return p.Count(1, 1) && p.Int(0, 1, 1'000'000, entry.pass, "pass count");
+  }
   if (what == "end") {
     entry.kind = ScriptEntryKind::End;
     return p.Count(0, 0);
@@ -340,6 +344,10 @@ std::string FormatScriptEntry(const ScriptEntry& entry) {
       add(buttons);
       break;
     }
+    case ScriptEntryKind::Pass:
+      line += "pass";
+      add(entry.pass);
+      break;
     case ScriptEntryKind::End: line += "end"; break;
   }
   return line;
@@ -382,6 +390,7 @@ void ApplyToPolled(const ScriptEntry& entry, platform::PolledInput& state) {
       state.joysticks[entry.joystick] = entry.reading;
       state.joystickCount = std::max(state.joystickCount, entry.joystick + 1);
       break;
+    case ScriptEntryKind::Pass:
     case ScriptEntryKind::End: break;
   }
 }
@@ -389,16 +398,32 @@ void ApplyToPolled(const ScriptEntry& entry, platform::PolledInput& state) {
 // ---- Replay ----
 
 InputPlayer::InputPlayer(std::vector<ScriptEntry> entries, std::function<std::int64_t()> frameNow)
-    : entries_(std::move(entries)), frameNow_(std::move(frameNow)) {}
+    : entries_(std::move(entries)), frameNow_(std::move(frameNow)) {
+  std::int64_t frame = -1;
+  int pass = 0;
+  for (const ScriptEntry& entry : entries_) {
+    if (entry.frame != frame) frame = entry.frame, pass = 0;
+    if (entry.kind == ScriptEntryKind::Pass) pass = static_cast<int>(std::min<std::int64_t>(pass + entry.pass, 1'000'000'000));
+    passOf_.push_back(pass);
+  }
+}
+
+bool InputPlayer::Due(std::size_t index, std::int64_t now) const {
+  // Entries of a frame gone by come late rather than never.
+  const std::int64_t frame = entries_[index].frame;
+  return frame < now || (frame == now && passOf_[index] <= passInFrame_);
+}
 
 bool InputPlayer::AdvanceToEvent() {
   const std::int64_t now = frameNow_();
-  while (next_ < entries_.size() && entries_[next_].frame <= now) {
+  if (now != passFrame_) passFrame_ = now, passInFrame_ = 0;
+  while (next_ < entries_.size() && Due(next_, now)) {
     const ScriptEntry& entry = entries_[next_];
     if (entry.kind == ScriptEntryKind::Event || entry.kind == ScriptEntryKind::End) return true;
     ApplyToPolled(entry, state_);
     ++next_;
   }
+  ++passInFrame_;  // the program's pass over the queue ends here
   return false;
 }
 
@@ -438,8 +463,20 @@ bool InputRecorder::Open(const std::string& path) {
 
 void InputRecorder::Write(const ScriptEntry& entry) {
   if (!file_.isOpen()) return;
-  const std::string line = FormatScriptEntry(entry) + "\n";
-  file_.write(line.data(), line.size());
+  std::string lines;
+  if (entry.frame != passFrame_) passFrame_ = entry.frame, pass_ = 0;
+  const int passesBefore = entry.frame == writtenFrame_ ? writtenPass_ : 0;
+  if (pass_ > passesBefore) {
+    ScriptEntry later;
+    later.frame = entry.frame;
+    later.kind = ScriptEntryKind::Pass;
+    later.pass = pass_ - passesBefore;
+    lines = FormatScriptEntry(later) + "\n";
+  }
+  writtenFrame_ = entry.frame;
+  writtenPass_ = pass_;
+  lines += FormatScriptEntry(entry) + "\n";
+  file_.write(lines.data(), lines.size());
 }
 
 void InputRecorder::EventDelivered(const platform::Event& event) {
@@ -494,6 +531,8 @@ void InputRecorder::QueueDrained(const platform::PolledInput& state) {
     Write(entry);
   }
   model_ = state;
+  if (entry.frame != passFrame_) passFrame_ = entry.frame, pass_ = 0;
+  ++pass_;
 }
 
 void InputRecorder::Finish() {
@@ -501,6 +540,9 @@ void InputRecorder::Finish() {
   ScriptEntry entry;
   entry.frame = frameNow_();
   entry.kind = ScriptEntryKind::End;
+  // A run ended by a signal stops right after a pass over the queue: the end
+  // belongs to that pass, not the next.
+  if (entry.frame == passFrame_ && pass_ > 0) --pass_;
   Write(entry);
   file_.close();
 }

@@ -13,6 +13,10 @@
 //   motion <x> <y> <dx> <dy>  button-down <b> <x> <y>   button-up <b> <x> <y>
 //   wheel <steps>             focus-lost   focus-gained   close
 //   end                       the recorded run stopped: a replay closes the window
+// Queue passes: the program may empty the event queue more than once in a
+// frame (start-up, pauses, commands with a loop of their own). A replay
+// hands out a frame's entries pass by pass as they came:
+//   pass <n>                  the entries below came n passes later in this frame
 // Polled state, where it differs from what the events before it imply:
 //   mouse <x> <y> <buttons>   buttons: 1 left + 2 right + 4 middle
 //   keys [<key>...]           every key held (none: all up)
@@ -46,11 +50,13 @@ enum class ScriptEntryKind {
   Keys,      // polled state: the keys held
   Focus,     // polled state: the focus
   Joystick,  // polled state: one joystick's reading
+  Pass,      // later passes of the frame's queue
   End,
 };
 
 struct ScriptEntry {
   std::int64_t frame = 0;
+  int pass = 0;  // the queue pass of the frame it came in; the count of a Pass entry
   ScriptEntryKind kind = ScriptEntryKind::Event;
   platform::Event event;
   platform::MouseReading mouse;
@@ -83,12 +89,17 @@ class InputPlayer : public platform::InputStandIn {
   void TakeRelativeMotion(int& dx, int& dy) override;
 
  private:
-  // Takes in the state entries that are due up to the next due event; true when one waits.
+  // Takes in the state entries that are due up to the next due event; true
+  // when one waits. False ends the program's pass over the queue.
   bool AdvanceToEvent();
+  bool Due(std::size_t index, std::int64_t now) const;
 
   std::vector<ScriptEntry> entries_;
+  std::vector<int> passOf_;  // per entry: the pass of its frame it is due in
   std::size_t next_ = 0;
   std::function<std::int64_t()> frameNow_;
+  std::int64_t passFrame_ = -1;  // the frame passInFrame_ counts in
+  int passInFrame_ = 0;
   platform::PolledInput state_;
   int relativeX_ = 0, relativeY_ = 0;
 };
@@ -111,6 +122,10 @@ class InputRecorder : public platform::InputListener {
   std::function<std::int64_t()> frameNow_;
   platform::ProgramFile file_;
   platform::PolledInput model_;
+  std::int64_t passFrame_ = -1;  // the frame pass_ counts in
+  int pass_ = 0;                 // passes over the queue ended in that frame
+  std::int64_t writtenFrame_ = -1;  // frame and pass of the last entry written
+  int writtenPass_ = 0;
 };
 
 // Reads a replay file (at most kInputScriptSizeLimit bytes); errors name the file.

@@ -119,6 +119,7 @@ TEST(CratefallerReplay, ARecordedWindowedRunReplaysHeadlessFrameForFrame) {
   }
   const auto windowed = Frames(frames);
   const auto headless = Replay(script, "replay");
+  EXPECT_EQ(headless.size(), windowed.size()) << "the replay ended elsewhere than the recording";
   std::size_t compared = 0;
   for (const auto& [name, bytes] : windowed) {
     auto found = headless.find(name);

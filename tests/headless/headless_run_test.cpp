@@ -1,6 +1,8 @@
 // Headless start-up: without a display the same drawing goes to an off-screen
 // surface, read back by PIXEL_GET, grabs, SCREEN_SAVE and the frame files as
 // a window's; without the switch the missing display is named.
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,6 +138,55 @@ TEST(HeadlessRun, AReplayDrivesEventsAndPolledInput) {
                                                           "frame 7 key30 0 mouse 51 62 0 joy 100",
                                                       }))
       << run.output;
+}
+
+
+TEST(HeadlessRun, RecordedKeysReplayToTheSameFrames) {
+  if (!HaveDisplay()) GTEST_SKIP() << "the recording needs an X display";
+  const std::string folder = MakeTempDirectory("record");
+  const std::string script = folder + "/keys.replay";
+  std::string recordedOutput;
+  {
+    ChildProcess child(RunOptions(folder, "headless_probe", {"", "1000000"}, false,
+                                  {{"RAVELIN_RECORD", script}, {"RAVELIN_FIXED_STEP", "1"}}));
+    std::size_t seen = 0;
+    // Waits until the program has shown some more frames.
+    auto framesPass = [&](std::size_t count) {
+      seen += count;
+      EXPECT_TRUE(WaitUntil([&] { return LinesStartingWith(ReadFile(folder + "/output.txt"), "frame ").size() > seen; },
+                            std::chrono::seconds(60)));
+    };
+    const std::string window = FindWindow("headless_probe", std::chrono::seconds(30));
+    ASSERT_FALSE(window.empty());
+    FocusWindow(window);
+    framesPass(20);
+    RunCommand("xdotool keydown a");
+    framesPass(20);
+    RunCommand("xdotool mousemove --window " + window + " 40 30 keyup a");
+    framesPass(20);
+    ASSERT_TRUE(child.Signal(SIGTERM));
+    int code = -1;
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(30), code));
+    EXPECT_EQ(code, 0);
+    recordedOutput = ReadFile(folder + "/output.txt");
+  }
+  const std::vector<std::string> recorded = LinesStartingWith(recordedOutput, "frame ");
+  auto held = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.find(" key30 1 ") != std::string::npos; });
+  };
+  EXPECT_GT(held(recorded), 0) << "A never read as held while recording";
+
+  const std::string replayFolder = MakeTempDirectory("replay");
+  RunResult replay = RunToEnd(replayFolder, "headless_probe", {"", "1000000"}, true,
+                              {{"RAVELIN_REPLAY", script}, {"RAVELIN_FIXED_STEP", "1"}});
+  ASSERT_TRUE(replay.ended);
+  EXPECT_EQ(replay.exitCode, 0) << replay.output;
+  const std::vector<std::string> replayed = LinesStartingWith(replay.output, "frame ");
+  EXPECT_EQ(replayed.size(), recorded.size());
+  for (std::size_t i = 0; i < std::min(replayed.size(), recorded.size()); ++i) {
+    ASSERT_EQ(replayed[i], recorded[i]) << "the first frame to differ; the recording:\n" << ReadFile(script);
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(InputScript, ReadsEveryEntryAndWritesItBackTheSame) {
       "5 button-down 1 10 20",    "6 button-up 3 11 21",     "6 wheel -2",
       "7 focus-lost",             "7 mouse 5 6 5",           "7 keys 1 30 57",
       "7 keys",                   "8 focus 1",               "8 joystick 1 -32768 32767 0 1 2 3 9000 5",
-      "9 joystick 0 0 0 0 0 0 0 4294967295 0", "9 close", "12 end"};
+      "9 joystick 0 0 0 0 0 0 0 4294967295 0", "9 pass 2", "9 close", "12 end"};
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   ParsedScript parsed = ParseInputScript(Script("# a comment\n\n" + text));
@@ -70,6 +70,7 @@ TEST(InputScript, DamagedFilesAreRefusedNamingTheLine) {
       {Script(std::string("1 close\n2 cl\0se\n", 16)), "line 3: a byte that is not printable"},
       {Script(std::string("1 motion \xff\xfe 2 3 4\n")), "line 2: a byte that is not printable"},
       {Script("1 button-down 0 1 2\n"), "line 2: bad button '0'"},
+      {Script("1 pass 0\n"), "line 2: bad pass count '0'"},
   };
   for (const Case& c : cases) {
     ParsedScript parsed = ParseInputScript(c.text);
@@ -126,6 +127,34 @@ TEST(InputScript, ReplayHandsOutEntriesOnceTheirFrameHasCome) {
   ASSERT_TRUE(player.NextEvent(event));
   EXPECT_EQ(event.kind, EventKind::Close);
   EXPECT_FALSE(player.NextEvent(event));
+}
+
+TEST(InputScript, ReplayKeepsAFramesQueuePassesApart) {
+  // Start-up empties the queue once in frame 1, and the first frame shown
+  // again: what came in the second pass must wait for it.
+  ParsedScript parsed = ParseInputScript(Script("1 motion 160 120 0 0\n1 pass 1\n1 motion 0 0 -160 -120\n"
+                                                "1 pass 2\n1 key-down 30\n2 key-up 30\n"));
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  std::int64_t frame = 1;
+  InputPlayer player(parsed.entries, [&frame] { return frame; });
+  platform::Event event;
+  auto pass = [&] {
+    std::vector<std::string> taken;
+    while (player.EventWaiting()) {
+      if (!player.NextEvent(event)) break;
+      ScriptEntry entry;
+      entry.event = event;
+      taken.push_back(FormatScriptEntry(entry));
+    }
+    return taken;
+  };
+  EXPECT_EQ(pass(), std::vector<std::string>{"0 motion 160 120 0 0"});
+  EXPECT_EQ(player.Polled().mouse.x, 160);
+  EXPECT_EQ(pass(), std::vector<std::string>{"0 motion 0 0 -160 -120"});
+  EXPECT_EQ(pass(), std::vector<std::string>{});
+  EXPECT_EQ(pass(), std::vector<std::string>{"0 key-down 30"});
+  frame = 3;  // a frame gone by: what is left comes at once
+  EXPECT_EQ(pass(), std::vector<std::string>{"0 key-up 30"});
 }
 
 }  // namespace
