@@ -22,7 +22,7 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
   return lines;
 }
 
-TEST(HeadlessRun, WithoutDisplayOrSwitchTheMessageNamesTheSwitch) {
+TEST(HeadlessRun, WithoutDisplayOrSwitchTheMessageNamesTheSwitchAndTheSettingRunsIt) {
   const std::string folder = MakeTempDirectory("headless");
   // Headless off, display gone: as headless, but the switch left out.
   auto options = RunOptions(folder, "headless_probe", {}, true, {});
@@ -38,6 +38,16 @@ TEST(HeadlessRun, WithoutDisplayOrSwitchTheMessageNamesTheSwitch) {
             std::string::npos)
       << run.output;
   EXPECT_TRUE(LinesStartingWith(run.output, "frame").empty()) << "the main routine ran";
+
+  // The settings' field asks for the same as the variable.
+  options.args = {ProgramPath("headless_probe"), "", "2", "headless"};
+  {
+    ChildProcess child(options);
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(60), run.exitCode));
+  }
+  run.output = ReadFile(folder + "/output.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(LinesStartingWith(run.output, "frame ").size(), 3u) << run.output;
 }
 
 TEST(HeadlessRun, DrawsExactlyWhatTheWindowShows) {

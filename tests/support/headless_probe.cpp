@@ -2,7 +2,8 @@
 // back (PIXEL_GET, SPRITE_GRAB, SCREEN_SAVE to the file named by its first
 // argument), then for each frame prints what it polls from the input:
 //   frame <n> key30 <0|1> mouse <x> <y> <button1> joy <joystick 0's x in percent>
-// and ends after the frame named by its second argument (default 5).
+// and ends after the frame named by its second argument (default 5). A third
+// argument "headless" sets the settings' headless field.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,12 +13,14 @@
 namespace {
 std::string savePath;
 long lastFrame = 5;
+bool headlessSetting = false;
 
 void Settings(AppSettings& settings) {
   settings.appName = "headless_probe";
   settings.screenWidth = 320;
   settings.screenHeight = 240;
   settings.frameRate = 60;
+  settings.headless = headlessSetting ? 1 : 0;
 }
 
 void DrawScene() {
@@ -52,5 +55,6 @@ const FunctionNameEntry kTable[] = {{nullptr, nullptr}};
 int main(int argc, char** argv) {
   if (argc > 1) savePath = argv[1];
   if (argc > 2) lastFrame = std::atol(argv[2]);
+  if (argc > 3) headlessSetting = std::string(argv[3]) == "headless";
   ravelin::RunProgram(argc, argv, Settings, Main, kTable);
 }
