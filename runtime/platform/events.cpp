@@ -61,9 +61,7 @@ Event Translate(const SDL_Event& e) {
   }
   return out;
 }
-}  // namespace
 
-namespace {
 InputStandIn* standIn = nullptr;
 InputListener* listener = nullptr;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/input_stand_in.h"
 #include "platform/joystick.h"
 
 namespace ravelin::platform {
