@@ -285,6 +285,7 @@ ParsedScript ParseInputScript(std::string_view text) {
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     ScriptEntry entry;
+    entry.line = lineNumber;
     std::string error;
     if (!ParseEntry(line, previousFrame, entry, error)) return fail(error);
     previousFrame = entry.frame;
@@ -444,6 +445,10 @@ bool InputPlayer::NextEvent(platform::Event& event) {
   }
   event = entry.event;
   return true;
+}
+
+bool InputPlayer::EntriesLeftFor(std::int64_t frame) const {
+  return next_ < entries_.size() && entries_[next_].frame <= frame;
 }
 
 void InputPlayer::TakeRelativeMotion(int& dx, int& dy) {

@@ -56,6 +56,7 @@ enum class ScriptEntryKind {
 
 struct ScriptEntry {
   std::int64_t frame = 0;
+  std::size_t line = 0;  // where the file had it
   int pass = 0;  // the queue pass of the frame it came in; the count of a Pass entry
   ScriptEntryKind kind = ScriptEntryKind::Event;
   platform::Event event;
@@ -87,6 +88,10 @@ class InputPlayer : public platform::InputStandIn {
   bool NextEvent(platform::Event& event) override;
   const platform::PolledInput& Polled() const override { return state_; }
   void TakeRelativeMotion(int& dx, int& dy) override;
+  // Whether entries of this frame (or an earlier one) are still to come.
+  bool EntriesLeftFor(std::int64_t frame) const;
+  // The file line of the last entry handed out or taken in; 0 before any.
+  std::size_t LastLine() const { return next_ > 0 ? entries_[next_ - 1].line : 0; }
 
  private:
   // Takes in the state entries that are due up to the next due event; true

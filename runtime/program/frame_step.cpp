@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "program/service_step.h"
 #include "program/subsystem_wiring.h"
+#include "program/unattended_run.h"
 
 using ravelin::Runtime;
 
@@ -61,6 +62,7 @@ void FRAME_SHOW() {
 
   while (rt.paused) {
     ServiceStep();
+    EndIfReplayKeepsPaused();
     platform::SleepMs(100);
   }
 

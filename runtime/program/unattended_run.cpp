@@ -19,6 +19,7 @@ namespace ravelin::program {
 
 namespace {
 std::unique_ptr<InputPlayer> player;
+std::string replayPath;
 std::unique_ptr<InputRecorder> recorder;
 
 std::int64_t FramesShown() {
@@ -59,6 +60,7 @@ void StartUnattendedRun() {
   if (replay) {
     ParsedScript script = LoadInputScript(*replay);
     if (!script.ok) EndForBadReplay(script.error);
+    replayPath = *replay;
     player = std::make_unique<InputPlayer>(std::move(script.entries), FramesShown);
     platform::SetInputStandIn(player.get());
     if (record) Say("RAVELIN_RECORD ignored: a replay is not recorded again");
@@ -99,6 +101,14 @@ void AttachFrameFiles() {
       Say("RAVELIN_FRAMES: cannot write " + path);
     }
   };
+}
+
+void EndIfReplayKeepsPaused() {
+  const RuntimeState& rt = Runtime();
+  if (!player || !rt.paused || player->EntriesLeftFor(FramesShown())) return;
+  EndForBadReplay(replayPath + ", line " + std::to_string(player->LastLine()) +
+                  ": the focus is not given back in the same frame, and the paused program "
+                  "would wait for it forever");
 }
 
 void StopUnattendedRun() {

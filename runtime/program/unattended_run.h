@@ -18,6 +18,10 @@ bool HeadlessWanted();
 void StartUnattendedRun();
 // Once the Renderer exists: frames on file.
 void AttachFrameFiles();
+// While paused for a lost focus: frames stand still, so a replay that does
+// not give the focus back within the frame would wait forever; it ends the
+// run instead, naming the line that took the focus.
+void EndIfReplayKeepsPaused();
 // At shutdown: the recording gets its end and is closed; the script hooks go.
 void StopUnattendedRun();
 

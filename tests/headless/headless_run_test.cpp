@@ -90,18 +90,30 @@ TEST(HeadlessRun, DrawsExactlyWhatTheWindowShows) {
 }
 
 TEST(HeadlessRun, ABadReplayFileEndsTheRunNamingTheLine) {
-  const std::string folder = MakeTempDirectory("headless");
-  {
-    std::ofstream replay(folder + "/bad.replay", std::ios::binary);
-    replay << "ravelin-replay 1\n2 key-down 30\n3 key-dwn 30\n";
+  struct Case {
+    std::string script;
+    std::string message;  // after "RAVELIN_REPLAY: <file>, "
+    bool mainRan;
+  };
+  const std::vector<Case> cases = {
+      {"2 key-down 30\n3 key-dwn 30\n", "line 3: unknown entry 'key-dwn'", false},
+      // Paused frames stand still: a focus given back only in a later frame never comes.
+      {"1 focus-gained\n3 focus-lost\n9 focus-gained\n",
+       "line 3: the focus is not given back in the same frame, and the paused program would wait for it "
+       "forever",
+       true},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = MakeTempDirectory("headless");
+    std::ofstream(folder + "/bad.replay", std::ios::binary) << "ravelin-replay 1\n" << c.script;
+    RunResult run =
+        RunToEnd(folder, "headless_probe", {"", "20"}, true, {{"RAVELIN_REPLAY", folder + "/bad.replay"}});
+    ASSERT_TRUE(run.ended) << c.script;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("RAVELIN_REPLAY: " + folder + "/bad.replay, " + c.message), std::string::npos)
+        << run.output;
+    EXPECT_EQ(LinesStartingWith(run.output, "frame").empty(), !c.mainRan) << run.output;
   }
-  RunResult run = RunToEnd(folder, "headless_probe", {}, true, {{"RAVELIN_REPLAY", folder + "/bad.replay"}});
-  ASSERT_TRUE(run.ended);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("RAVELIN_REPLAY: " + folder + "/bad.replay, line 3: unknown entry 'key-dwn'"),
-            std::string::npos)
-      << run.output;
-  EXPECT_TRUE(LinesStartingWith(run.output, "frame").empty()) << "the main routine ran";
 }
 
 TEST(HeadlessRun, BadFramesTextIsSaidAndTheRunGoesOn) {
@@ -167,7 +179,7 @@ TEST(HeadlessRun, RecordedKeysReplayToTheSameFrames) {
                             std::chrono::seconds(60)));
     };
     const std::string window = FindWindow("headless_probe", std::chrono::seconds(30));
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << "running: " << child.Running() << "\n" << ReadFile(folder + "/output.txt");
     FocusWindow(window);
     framesPass(20);
     RunCommand("xdotool keydown a");
