@@ -3,8 +3,9 @@
 // the cost of showing: the window's picture travels to the X server, the
 // headless one stays in its off-screen surface. Each run is the real program,
 // ended by a replay script at a given frame; a short run (1 frame) taken off
-// a long one leaves start-up out. The sides take turns over interleaved
-// rounds; the table gives medians, the spread and the ratio.
+// a long one leaves start-up out; 3000 frames see all 20 crates come. The
+// sides take turns over interleaved rounds; the table gives medians, the
+// spread and the ratio.
 //   headless_bench [frames] [rounds]
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -56,7 +57,7 @@ std::string WriteScript(const std::string& folder, int endFrame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr, "the windowed side needs a display: run under xvfb-run\n");
