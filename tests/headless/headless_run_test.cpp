@@ -211,5 +211,17 @@ TEST(HeadlessRun, RecordedKeysReplayToTheSameFrames) {
   }
 }
 
+TEST(HeadlessRun, TheFixedStepClockMovesOneFrameIntervalAFrame) {
+  const std::string folder = MakeTempDirectory("headless");
+  RunResult run = RunToEnd(folder, "headless_probe", {"", "4"}, true, {{"RAVELIN_FIXED_STEP", "1"}});
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  // 60 frames a second; frame 2 also waits 5 ms, which passes on the same clock.
+  EXPECT_EQ(LinesStartingWith(run.output, "time "),
+            (std::vector<std::string>{"time 0 0.000", "time 1 16.667", "time 2 33.333", "time 3 55.000",
+                                      "time 4 71.667"}))
+      << run.output;
+}
+
 }  // namespace
 }  // namespace ravelin::testing

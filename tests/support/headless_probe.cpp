@@ -2,6 +2,7 @@
 // back (PIXEL_GET, SPRITE_GRAB, SCREEN_SAVE to the file named by its first
 // argument), then for each frame prints what it polls from the input:
 //   frame <n> key30 <0|1> mouse <x> <y> <button1> joy <joystick 0's x in percent>
+// and "time <n> <TIMER_MS>" (waiting 5 ms with WAIT_MS after frame 2's),
 // and ends after the frame named by its second argument (default 5). A third
 // argument "headless" sets the settings' headless field.
 #include <cstdio>
@@ -43,7 +44,9 @@ void Main() {
     MOUSE_STATE(x, y, b1, b2);
     std::printf("frame %ld key30 %d mouse %d %d %d joy %.0f\n", frame, static_cast<int>(KEY_STATE(30)),
                 static_cast<int>(x), static_cast<int>(y), static_cast<int>(b1), JOYSTICK_X(0) * 100);
+    std::printf("time %ld %.3f\n", frame, static_cast<double>(TIMER_MS()));
     std::fflush(stdout);
+    if (frame == 2) WAIT_MS(5);
     if (frame == lastFrame) APP_END();
     FRAME_SHOW();
   }
