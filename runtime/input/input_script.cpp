@@ -284,6 +284,9 @@ ParsedScript ParseInputScript(std::string_view text) {
     }
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
+    if (result.entries.size() >= kInputScriptEntryLimit) {
+      return fail("more than " + std::to_string(kInputScriptEntryLimit) + " entries");
+    }
     ScriptEntry entry;
     entry.line = lineNumber;
     std::string error;

@@ -41,7 +41,10 @@ namespace ravelin {
 
 inline constexpr std::string_view kInputScriptHeader = "ravelin-replay 1";
 inline constexpr std::size_t kInputScriptLineLimit = 4096;             // bytes a line, ending excluded
-inline constexpr std::uint64_t kInputScriptSizeLimit = 256u << 20;  // bytes a file
+inline constexpr std::uint64_t kInputScriptSizeLimit = 64u << 20;  // bytes a file
+// Entries a file: each takes some 200 bytes once read, so a file of short
+// lines cannot claim gigabytes. A million is hours of input at 60 frames a second.
+inline constexpr std::size_t kInputScriptEntryLimit = 1'000'000;
 inline constexpr std::int64_t kInputScriptFrameLimit = 1'000'000'000'000;
 
 enum class ScriptEntryKind {

@@ -71,6 +71,12 @@ TEST(InputScript, DamagedFilesAreRefusedNamingTheLine) {
       {Script(std::string("1 motion \xff\xfe 2 3 4\n")), "line 2: a byte that is not printable"},
       {Script("1 button-down 0 1 2\n"), "line 2: bad button '0'"},
       {Script("1 pass 0\n"), "line 2: bad pass count '0'"},
+      {[] {
+         std::string many = Script("");
+         for (std::size_t i = 0; i <= kInputScriptEntryLimit; ++i) many += "0 close\n";
+         return many;
+       }(),
+       "line 1000002: more than 1000000 entries"},
   };
   for (const Case& c : cases) {
     ParsedScript parsed = ParseInputScript(c.text);
