@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     }
   }
   const double headlessFps = bench::Percentile(sides[0].fps, 0.5);
-  bench::Table table(bench::Format("cratefaller on the fixed step, 1024 x 768, %.0f frames a run (start-up taken off), ",
-                                   frames) +
+  bench::Table table(bench::Format("cratefaller on the fixed step, 1024 x 768, %.0f frames a run ", frames) +
+                         "(start-up taken off), " +
                          bench::Format("%.0f interleaved rounds", rounds),
                      {"program", "frames per second, median", "spread (min - max)", "headless / this"});
   for (const Side& side : sides) {

@@ -39,7 +39,8 @@ FramesOptionParse ParseFramesOption(std::string_view text) {
     const std::string_view item = text.substr(0, comma);
     const std::size_t equals = item.find('=');
     const std::string_view key = item.substr(0, equals);
-    const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
     std::int64_t* target = nullptr;
     bool* seen = nullptr;
     std::int64_t low = 0;

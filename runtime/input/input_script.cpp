@@ -240,7 +240,9 @@ std::string Hex(const char* text) {
   return out;
 }
 
-int ButtonMask(const platform::MouseReading& m) { return (m.left ? 1 : 0) | (m.right ? 2 : 0) | (m.middle ? 4 : 0); }
+int ButtonMask(const platform::MouseReading& m) {
+  return (m.left ? 1 : 0) | (m.right ? 2 : 0) | (m.middle ? 4 : 0);
+}
 
 bool SameReading(const platform::JoystickReading& a, const platform::JoystickReading& b) {
   return std::equal(std::begin(a.axes), std::end(a.axes), std::begin(b.axes)) && a.pov == b.pov &&
@@ -407,7 +409,9 @@ InputPlayer::InputPlayer(std::vector<ScriptEntry> entries, std::function<std::in
   int pass = 0;
   for (const ScriptEntry& entry : entries_) {
     if (entry.frame != frame) frame = entry.frame, pass = 0;
-    if (entry.kind == ScriptEntryKind::Pass) pass = static_cast<int>(std::min<std::int64_t>(pass + entry.pass, 1'000'000'000));
+    if (entry.kind == ScriptEntryKind::Pass) {
+      pass = static_cast<int>(std::min<std::int64_t>(std::int64_t{pass} + entry.pass, 1'000'000'000));
+    }
     passOf_.push_back(pass);
   }
 }
