@@ -19,6 +19,7 @@ programs=(
   "$bench/kvx_load_bench"
   "$bench/mesh_draw_bench"
   "$bench/cratefaller_bench"
+  "$bench/headless_bench 3000 3"  # headless against windowed under Xvfb, both fixed-step
   "$bench/mixing_bench 2 5"
   "$bench/video_bench 3"
   "$bench/net_bench"

@@ -13,11 +13,12 @@ cmake --build build/asan -j "$jobs"
 
 # The readers of outside data under libFuzzer, briefly, from the committed seeds.
 if command -v clang++ > /dev/null; then
-  echo "== fuzzing: pack reader, settings reader, WAV reader and 3D object reader"
+  echo "== fuzzing: pack reader, settings reader, WAV reader, 3D object reader and replay files"
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DRAVELIN_FUZZ=ON -DRAVELIN_BUILD_TESTS=OFF -DRAVELIN_BUILD_BENCH=OFF
-  cmake --build build/fuzz -j "$jobs" --target pack_reader_fuzz ini_reader_fuzz wav_reader_fuzz kvx_reader_fuzz
-  for target in pack_reader ini_reader wav_reader kvx_reader; do
+  cmake --build build/fuzz -j "$jobs" --target pack_reader_fuzz ini_reader_fuzz wav_reader_fuzz kvx_reader_fuzz \
+    input_script_fuzz
+  for target in pack_reader ini_reader wav_reader kvx_reader input_script; do
     corpus=$(mktemp -d)
     cp tests/fuzz/corpus/"${target%_reader}"/* "$corpus"/
     build/fuzz/tests/fuzz/${target}_fuzz -max_total_time="${RAVELIN_FUZZ_SECONDS:-30}" -max_len=4096 \

@@ -236,6 +236,7 @@ double OpenGLDirirari::Present() {
     drawing2D_->FlushDrawing();
   }
   if (window_) {
+    if (frameDrawn) frameDrawn(framesShown);
     window_->SwapBuffers();
     // 2D drawing never reads depth or stencil, so their buffer is only
     // cleared once something has drawn with them: on a software rasteriser
@@ -245,6 +246,9 @@ double OpenGLDirirari::Present() {
     glClear(depthInUse ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
                        : GL_COLOR_BUFFER_BIT);
   }
+  ++framesShown;
+  // Fixed step: a frame is shown as soon as it is drawn.
+  if (Runtime().fixedStep) return 1.0;
   const double t0 = TIMER_RAW_MS();
   double t = t0;
   if (nextFrameTime >= t) {

@@ -1,6 +1,8 @@
 // The Renderer: owns the one window, its OpenGL context and frame pacing.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "frame/context_client.h"
@@ -41,6 +43,11 @@ class OpenGLDirirari {
   void ResetSurface();
 
   platform::Window* window() const { return window_.get(); }
+
+  // Called by Present with the frame's index once it is drawn, before it is
+  // shown (its picture is still in the back buffer).
+  std::function<void(std::int64_t frame)> frameDrawn;
+  std::int64_t framesShown = 0;  // Present calls so far; the next frame's index
 
   int screenWidth = 0;
   int screenHeight = 0;

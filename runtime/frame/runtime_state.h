@@ -36,6 +36,10 @@ struct RuntimeState {
   double startTime = 0.0;
   double frameTime = 0.0;
   double previousFrameTime = 0.0;
+  // Fixed step: the clock is the frames' own, one frame interval a frame
+  // shown (and whatever WAIT_MS waits), and no frame waits for its slot.
+  bool fixedStep = false;
+  double fixedClock = 0.0;
 
   const FunctionNameEntry* functionTable = nullptr;
   // "RVL_WIN32_MSG", looked up once: -1 not yet, 0 absent, 1 present.

@@ -19,6 +19,7 @@ void TIMER_INIT() {
 
 double TIMER_RAW_MS() {
   const ravelin::RuntimeState& rt = Runtime();
+  if (rt.fixedStep) return rt.fixedClock;
   if (!rt.usePerformanceCounter) return static_cast<double>(ravelin::platform::TickCountMs());
   // Whole seconds and the remainder apart: counts x 1000 would overflow a
   // 64-bit integer after about 106 days of uptime on a nanosecond counter.
@@ -35,6 +36,11 @@ void WAIT_MS(RtNumber milliseconds) {
   // Negative and NaN waits are 0; huge ones are capped rather than overflowing.
   if (!(milliseconds > 0)) return;
   const double whole = std::trunc(std::fmin(milliseconds, 2147483647.0));
+  ravelin::RuntimeState& rt = Runtime();
+  if (rt.fixedStep) {
+    rt.fixedClock += whole;  // the wait passes on the frames' clock at once
+    return;
+  }
   // In slices, so an ending signal ends the program in order within one.
   constexpr double kSliceMs = 100.0;
   const double deadline = TIMER_RAW_MS() + whole;
@@ -50,6 +56,7 @@ namespace ravelin {
 
 void SleepUntilRawMs(double deadline) {
   const RuntimeState& rt = Runtime();
+  if (rt.fixedStep) return;
   double wait = deadline - TIMER_RAW_MS();
   if (!(wait > 0.0)) return;
   if (!rt.usePerformanceCounter) {

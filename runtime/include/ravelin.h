@@ -53,6 +53,7 @@ struct AppSettings {
   std::int32_t multisample = 0;     // ask for a multisampled framebuffer
   std::int32_t debugMode = 0;       // line tracking, end record in the log, no pause marker
   std::int32_t captureMouse = 0;    // exclusive mouse with the system cursor hidden
+  std::int32_t headless = 0;        // no display: draw off-screen (as RAVELIN_HEADLESS=1)
 };
 
 // One entry of the program's function-name table; the table ends with {nullptr, nullptr}.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/input_stand_in.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -143,6 +144,11 @@ bool InputState::AnyButton() {
 }
 
 platform::JoystickReading InputState::ReadJoystick(int index) {
+  if (const platform::InputStandIn* standIn = platform::CurrentInputStandIn()) {
+    const platform::PolledInput& polled = standIn->Polled();
+    if (index < 0 || index >= polled.joystickCount) return platform::JoystickReading{};
+    return polled.joysticks[index];
+  }
   if (index < 0 || index >= platform::kMaxJoysticks || !joysticks_[static_cast<std::size_t>(index)]) {
     return platform::JoystickReading{};  // no device: at rest, hat centred
   }

@@ -3,11 +3,13 @@
 #include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 namespace ravelin::platform {
 
 bool DialogsSuppressed() {
-  return EnvironmentSwitchOn("RAVELIN_NO_DIALOGS");
+  // A headless run has nobody to answer a dialog.
+  return EnvironmentSwitchOn("RAVELIN_NO_DIALOGS") || VideoHeadless();
 }
 
 void ShowMessageBox(const std::string& caption, const std::string& text, MessageKind kind) {

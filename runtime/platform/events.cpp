@@ -2,8 +2,11 @@
 
 #include <cstring>
 
-#include "platform/scancodes.h"
 #include "platform/events.h"
+#include "platform/input_stand_in.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/scancodes.h"
 
 namespace ravelin::platform {
 
@@ -58,19 +61,57 @@ Event Translate(const SDL_Event& e) {
   }
   return out;
 }
+
+InputStandIn* standIn = nullptr;
+InputListener* listener = nullptr;
+
+// A replay ignores the real devices: what they queued goes unread.
+void DropRealEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void TellDrained() {
+  if (listener == nullptr) return;
+  PolledInput state;
+  ReadKeyboard(state.keys);
+  state.mouse = ReadMouse();
+  state.focus = SDL_GetKeyboardFocus() != nullptr;
+  state.joystickCount = ReadOpenJoysticks(state.joysticks);
+  listener->QueueDrained(state);
+}
 }  // namespace
 
+void SetInputStandIn(InputStandIn* replacement) { standIn = replacement; }
+InputStandIn* CurrentInputStandIn() { return standIn; }
+void SetInputListener(InputListener* hearer) { listener = hearer; }
+
 bool EventWaiting() {
+  if (standIn != nullptr) {
+    DropRealEvents();
+    return standIn->EventWaiting();
+  }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   SDL_PumpEvents();
-  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  const bool waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  if (!waiting) TellDrained();
+  return waiting;
 }
 
 bool NextEvent(Event& event) {
+  if (standIn != nullptr) {
+    DropRealEvents();
+    return standIn->NextEvent(event);
+  }
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   SDL_Event e;
-  if (SDL_PollEvent(&e) == 0) return false;
+  if (SDL_PollEvent(&e) == 0) {
+    TellDrained();
+    return false;
+  }
   event = Translate(e);
+  if (listener != nullptr) listener->EventDelivered(event);
   return true;
 }
 

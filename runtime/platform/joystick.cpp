@@ -41,16 +41,31 @@ std::unique_ptr<Joystick> Joystick::Open(int index) {
 
 Joystick::~Joystick() { SDL_JoystickClose(Sdl(handle_)); }
 
-JoystickReading Joystick::Read() {
+namespace {
+JoystickReading ReadOpen(SDL_Joystick* j) {
   JoystickReading reading;
-  SDL_JoystickUpdate();
-  SDL_Joystick* j = Sdl(handle_);
   const int axes = std::min(SDL_JoystickNumAxes(j), 6);
   for (int a = 0; a < axes; ++a) reading.axes[a] = SDL_JoystickGetAxis(j, a);
   if (SDL_JoystickNumHats(j) > 0) reading.pov = HatToPov(SDL_JoystickGetHat(j, 0));
   const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
   for (int b = 0; b < buttons; ++b) reading.buttons[b] = SDL_JoystickGetButton(j, b) != 0 ? 0x80 : 0;
   return reading;
+}
+}  // namespace
+
+JoystickReading Joystick::Read() {
+  SDL_JoystickUpdate();
+  return ReadOpen(Sdl(handle_));
+}
+
+int ReadOpenJoysticks(JoystickReading readings[kMaxJoysticks]) {
+  int count = 0;
+  for (int i = 0; i < JoystickCount(); ++i) {
+    SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    if (j == nullptr) break;  // opened in index order: none further is open
+    readings[count++] = ReadOpen(j);
+  }
+  return count;
 }
 
 std::string Joystick::Name() const {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/input_stand_in.h"
 #include "platform/keyboard.h"
 #include "platform/scancodes.h"
 
@@ -91,6 +92,10 @@ int LayoutCharacter(int key) {
 }
 
 void ReadKeyboard(std::uint8_t state[kKeyCount]) {
+  if (const InputStandIn* standIn = CurrentInputStandIn()) {
+    std::memcpy(state, standIn->Polled().keys, kKeyCount);
+    return;
+  }
   std::memset(state, 0, kKeyCount);
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   int count = 0;

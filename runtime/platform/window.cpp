@@ -5,6 +5,10 @@
 #include <link.h>   // Required for: dl_iterate_phdr()
 
 #include <cstddef>
+#include <cstring>
+
+#include "platform/environment.h"
+#include "platform/input_stand_in.h"
 
 namespace ravelin::platform {
 
@@ -31,9 +35,16 @@ void KeepLoadedLibrariesMapped() {}
 
 SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
 std::string lastError;
+bool headlessVideo = false;
 }  // namespace
 
-bool StartVideo() {
+bool StartVideo(bool headless) {
+  if (headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  headlessVideo = headless;
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The runtime pauses itself on focus loss and never wants the desktop's
   // screen saver or power saving to start while it runs.
@@ -42,6 +53,17 @@ bool StartVideo() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     lastError = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back on a driver that shows nothing. A run
+  // that did not ask to be headless (nor named a driver) would then draw
+  // where nobody sees it: refused, as when there is no display at all.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                  std::strcmp(driver, "dummy") == 0);
+  if (!headless && showsNothing && !EnvironmentValue("SDL_VIDEODRIVER").has_value()) {
+    StopVideo();
+    lastError = "no X11 or Wayland display could be opened";
     return false;
   }
   return true;
@@ -55,6 +77,8 @@ void StopVideo() {
 }
 
 bool VideoStarted() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+bool VideoHeadless() { return headlessVideo && VideoStarted(); }
 
 std::string LastVideoError() { return lastError; }
 
@@ -114,6 +138,9 @@ void Window::Raise() {
 }
 
 bool Window::HasInputFocus() const {
+  if (const InputStandIn* standIn = CurrentInputStandIn()) return standIn->Polled().focus;
+  // Nothing else on a headless run could hold the keyboard.
+  if (headlessVideo) return true;
   return (SDL_GetWindowFlags(Sdl(handle_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 

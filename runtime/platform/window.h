@@ -15,7 +15,11 @@ struct DisplayMode {
 
 // The video subsystem, started and stopped with the runtime (counted like
 // SDL_InitSubSystem / SDL_QuitSubSystem). Windows need it started.
-bool StartVideo();
+// Headless: no display server is asked for; each window is an off-screen
+// surface of its size (SDL's offscreen driver over EGL), drawn and read back
+// as a window is, and reports the input focus as its own.
+bool StartVideo(bool headless = false);
+bool VideoHeadless();  // the video was started headless
 void StopVideo();
 bool VideoStarted();
 std::string LastVideoError();  // reason of the last failed window or context operation

@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "program/service_step.h"
 #include "program/subsystem_wiring.h"
+#include "program/unattended_run.h"
 
 using ravelin::Runtime;
 
@@ -56,10 +57,12 @@ void FRAME_SHOW() {
     window->Raise();
   }
   rt.previousFrameTime = rt.frameTime;
+  if (rt.fixedStep && rt.renderer) rt.fixedClock += rt.renderer->frameInterval;
   rt.frameTime = TIMER_RAW_MS();
 
   while (rt.paused) {
     ServiceStep();
+    EndIfReplayKeepsPaused();
     platform::SleepMs(100);
   }
 

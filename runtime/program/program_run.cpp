@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/window.h"
 #include "program/subsystem_wiring.h"
+#include "program/unattended_run.h"
 
 using ravelin::Runtime;
 
@@ -43,6 +44,10 @@ void WriteEndRecord() {
 // and leave with a failure code instead of calling a main routine with no window.
 [[noreturn]] void FailStartup() {
   std::string reason = "Init GFX failed: " + platform::LastVideoError();
+  if (!platform::VideoStarted() && !program::HeadlessWanted()) {
+    reason = "Init GFX failed: no display (set RAVELIN_HEADLESS=1 to run without one): " +
+             platform::LastVideoError();
+  }
   LOG_APPEND(reason.c_str());
   std::fprintf(stderr, "%s\n", reason.c_str());
   platform::ShowMessageBox("Ravelin", reason, platform::MessageKind::Error);
@@ -83,15 +88,17 @@ void APP_STARTUP(int showState, const RtString& appName) {
   if (const std::string log = LogPath(); !log.empty()) platform::RemoveFile(log);
   rt.running = true;
   TIMER_INIT();
+  program::StartUnattendedRun();
   LOG_APPEND("Init GFX");
 
-  if (!program::StartWindowSystem()) return;
+  if (!program::StartWindowSystem(program::HeadlessWanted())) return;
   rt.renderer = std::make_unique<OpenGLDirirari>();
   if (!rt.renderer->Init(settings.screenWidth, settings.screenHeight, 0, settings.frameRate,
                          settings.multisample != 0)) {
     return;
   }
   program::StartDrawing2D();
+  program::AttachFrameFiles();
   rt.renderer->window()->SetTitle(appName.Data());
   rt.windowTitle = appName;
 
@@ -150,6 +157,7 @@ void APP_SHUTDOWN() {
   using namespace ravelin;
   RuntimeState& rt = Runtime();
   LOG_APPEND("Shut down RVL");
+  program::StopUnattendedRun();
   program::StopMusic();
   program::StopSession();
   program::StopNetwork();

@@ -30,10 +30,11 @@ namespace {
 }
 }  // namespace
 
-bool StartWindowSystem() {
-  if (!platform::StartVideo()) return false;
+bool StartWindowSystem(bool headless) {
+  if (!platform::StartVideo(headless)) return false;
   platform::CatchEndSignals();
-  platform::WatchDisplayLoss(EndAfterDisplayLoss);
+  // Headless, no display connection exists that could be lost.
+  if (!headless) platform::WatchDisplayLoss(EndAfterDisplayLoss);
   return true;
 }
 

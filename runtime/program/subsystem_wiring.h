@@ -6,7 +6,8 @@
 namespace ravelin::program {
 
 // ---- Start-up, in sequence order ----
-bool StartWindowSystem();  // platform video, ending signals and the display watch
+// Platform video, ending signals and (with a display) the display watch.
+bool StartWindowSystem(bool headless);
 void StartDrawing2D();  // the Renderer's 2D layer, which it keeps until it goes
 void StartRandom(long long seed);
 void StartNetwork();  // a fresh socket table: nothing open, no NET_INIT counted, no error

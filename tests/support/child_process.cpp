@@ -19,6 +19,7 @@ ChildProcess::ChildProcess(const Options& options) {
   // As from a terminal: whatever the test runner ignores, the program does not inherit.
   for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) signal(number, SIG_DFL);
   for (const auto& [name, value] : options.env) setenv(name.c_str(), value.c_str(), 1);
+  for (const std::string& name : options.unsetEnv) unsetenv(name.c_str());
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
   if (!options.outputFile.empty()) {
     int fd = open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

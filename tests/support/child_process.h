@@ -14,6 +14,7 @@ class ChildProcess {
   struct Options {
     std::vector<std::string> args;              // program path first
     std::map<std::string, std::string> env;     // added to (or replacing) the test's environment
+    std::vector<std::string> unsetEnv;          // taken out of it
     std::string workingDirectory;               // empty: the test's own
     std::string outputFile;                     // standard output and error go here when set
   };
