@@ -99,8 +99,8 @@ bool SaveDrawnFrame(Renderer2D& renderer, const std::string& path) {
   std::vector<std::uint8_t> png;
   if (!EncodePng(picture, std::nullopt, png)) return false;
   platform::ProgramFile file;
-  if (!file.open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
-  return file.write(png.data(), png.size()) == png.size();
+  if (!file.Open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
+  return file.Write(png.data(), png.size()) == png.size();
 }
 
 }  // namespace ravelin

@@ -52,7 +52,7 @@ bool SaveWindow(Renderer2D& renderer, std::string_view name) {
 
 bool SaveSprite(Renderer2D& renderer, int slot, std::string_view name) {
   const SpriteRecord* record = renderer.sprites.Record(slot);
-  if (!renderer.contextAlive || record == nullptr || record->empty() || record->texture == 0 ||
+  if (!renderer.contextAlive || record == nullptr || record->Empty() || record->texture == 0 ||
       record->texWidth < record->width || record->texHeight < record->height) {
     return false;
   }

@@ -35,7 +35,7 @@ int SendPromptly(int slot) {
 
 int Connect(const std::string& host, int port) {
   const NetAddress address = ResolveHostAddress(host, static_cast<std::uint16_t>(port));
-  return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
+  return address.IsNone() ? -1 : SendPromptly(OpenStreamConnection(address));
 }
 
 std::uint16_t LocalPort(int slot) {
