@@ -44,7 +44,8 @@ std::size_t VirtualFile::ReadSome(void* buffer, std::size_t count) {
   if (IsMemory()) {
     if (position_ < size_) {
       got = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
-      std::memcpy(buffer, memory_->data() + position_, got);
+      // An empty read may come with no buffer at all (an empty vector's data()).
+      if (got > 0) std::memcpy(buffer, memory_->data() + position_, got);
     }
   } else {
     got = file_.Read(buffer, count);
