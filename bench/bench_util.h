@@ -38,6 +38,14 @@ inline double PeakRssMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports KiB
 }
 
+// Minor page faults of this process so far: memory the kernel had to hand
+// (back) to the process, as when the allocator keeps returning large blocks.
+inline double MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_minflt);
+}
+
 // Runs measure() in a forked child and returns its result: each side of a
 // comparison gets a fresh process, so its peak memory, SDL state and GL
 // context are its own. False when the child failed or died.

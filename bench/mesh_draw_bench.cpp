@@ -95,12 +95,13 @@ std::vector<Ray> Rays() {
 // other programs on a busy machine do not inflate.
 struct Rate {
   double perSecond = 0, perCpuSecond = 0;
+  double faultsPerFrame = 0;  // minor page faults: memory the kernel had to hand the process
 };
 
 template <typename Frame>
 Rate FramesPerSecond(Frame frame) {
   for (int i = 0; i < 3; ++i) frame();  // warm-up
-  const double start = bench::NowSeconds(), cpuStart = bench::CpuSeconds();
+  const double start = bench::NowSeconds(), cpuStart = bench::CpuSeconds(), faultsStart = bench::MinorPageFaults();
   double now = start;
   int frames = 0;
   while (frames < 5 || now - start < 2.0) {
@@ -108,12 +109,14 @@ Rate FramesPerSecond(Frame frame) {
     ++frames;
     now = bench::NowSeconds();
   }
-  return {frames / (now - start), frames / std::max(1e-9, bench::CpuSeconds() - cpuStart)};
+  return {frames / (now - start), frames / std::max(1e-9, bench::CpuSeconds() - cpuStart),
+          (bench::MinorPageFaults() - faultsStart) / frames};
 }
 
 Rate Triangles(Rate framesPerSecond, std::size_t vertices) {
   const double perFrame = kDrawsPerFrame * static_cast<double>(vertices / 3);
-  return {framesPerSecond.perSecond * perFrame, framesPerSecond.perCpuSecond * perFrame};
+  return {framesPerSecond.perSecond * perFrame, framesPerSecond.perCpuSecond * perFrame,
+          framesPerSecond.faultsPerFrame};
 }
 
 bool StartRavelin(const char* name) {
@@ -285,7 +288,7 @@ int main() {
     Rate triangles;
     bool bufferObjects;
   };
-  std::vector<double> objDraw, objDrawCpu, plainGl, plainGlCpu, collideRay, plainRays;
+  std::vector<double> objDraw, objDrawCpu, objDrawFaults, plainGl, plainGlCpu, plainGlFaults, collideRay, plainRays;
   bool bufferObjects = false;
   int ravelinHits = -1, plainHits = -1;
   for (int round = 0; round < kRounds; ++round) {
@@ -301,9 +304,11 @@ int main() {
     }
     objDraw.push_back(draw.triangles.perSecond);
     objDrawCpu.push_back(draw.triangles.perCpuSecond);
+    objDrawFaults.push_back(draw.triangles.faultsPerFrame);
     bufferObjects = draw.bufferObjects;
     plainGl.push_back(gl.perSecond);
     plainGlCpu.push_back(gl.perCpuSecond);
+    plainGlFaults.push_back(gl.faultsPerFrame);
     collideRay.push_back(ray.testsPerSecond);
     plainRays.push_back(plain.testsPerSecond);
     ravelinHits = ray.hits;
@@ -320,12 +325,15 @@ int main() {
   bench::Table draws("Triangles per second: one 50,000-triangle lit mesh, " + std::to_string(kDrawsPerFrame) +
                          " draws a frame, " + std::to_string(kWidth) + " x " + std::to_string(kHeight) +
                          (bufferObjects ? " (OBJ_DRAW from a buffer object)" : " (no buffer objects: client arrays)"),
-                     {"program", "M triangles/s, median", "spread", "M triangles per CPU-s, median", "spread"});
+                     {"program", "M triangles/s, median", "spread", "M triangles per CPU-s, median", "spread",
+                      "page faults a frame, median"});
+  auto faults = [](const std::vector<double>& v) { return bench::Format("%.0f", bench::Percentile(v, 0.5)); };
   draws.Row({"Ravelin OBJ_DRAW", millions(objDraw), millionsSpread(objDraw), millions(objDrawCpu),
-             millionsSpread(objDrawCpu)});
+             millionsSpread(objDrawCpu), faults(objDrawFaults)});
   draws.Row({"plain OpenGL glDrawArrays (client arrays)", millions(plainGl), millionsSpread(plainGl),
-             millions(plainGlCpu), millionsSpread(plainGlCpu)});
-  draws.Row({"OBJ_DRAW / plain", ratio(objDraw, plainGl), "", ratio(objDrawCpu, plainGlCpu), ""});
+             millions(plainGlCpu), millionsSpread(plainGlCpu), faults(plainGlFaults)});
+  draws.Row({"OBJ_DRAW / plain", ratio(objDraw, plainGl), "", ratio(objDrawCpu, plainGlCpu), "",
+             ratio(objDrawFaults, plainGlFaults)});
   draws.Print();
   const double rayRatio = bench::Percentile(collideRay, 0.5) / bench::Percentile(plainRays, 0.5);
   bench::Table rays("Ray tests per second against a 10,000-triangle mesh (" + std::to_string(ravelinHits) + " of " +

@@ -7,6 +7,7 @@
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
 #include "platform/dialogs.h"
+#include "platform/freed_memory.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -91,6 +92,8 @@ void APP_STARTUP(int showState, const RtString& appName) {
   program::StartUnattendedRun();
   LOG_APPEND("Init GFX");
 
+  // The GL driver frees and takes again megabytes in every frame.
+  platform::KeepFreedMemory();
   if (!program::StartWindowSystem(program::HeadlessWanted())) return;
   rt.renderer = std::make_unique<OpenGLDirirari>();
   if (!rt.renderer->Init(settings.screenWidth, settings.screenHeight, 0, settings.frameRate,
