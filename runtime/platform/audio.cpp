@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sample_gain.h"
+
 namespace ravelin::platform {
 
 namespace {
@@ -29,11 +31,8 @@ double DecibelGain(int hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000
 void ApplyGain(int, void* stream, int length, void* argument) {
   const float gain = std::bit_cast<float>(
       static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument)));
-  auto* samples = static_cast<Sint16*>(stream);
-  const int count = length / static_cast<int>(sizeof(Sint16));
-  for (int i = 0; i < count; ++i) {
-    const long value = std::lround(samples[i] * gain);
-    samples[i] = static_cast<Sint16>(std::clamp<long>(value, SHRT_MIN, SHRT_MAX));
+  if (length > 0) {
+    ScaleSamples(static_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t), gain);
   }
 }
 
