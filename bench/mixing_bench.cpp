@@ -1,8 +1,12 @@
 // Mixing cost: the CPU share of a core that a 60 fps frame loop with no work
 // of its own takes while 0, 16 or 64 sounds play at once, through SDL's disk
-// audio driver (real mixing, written to /dev/null at the device's pace). The
-// three counts alternate round by round in one process; medians and spread
-// over the rounds are printed, and what the sounds add over none.
+// audio driver (real mixing, written to /dev/null at the device's pace);
+// against a plain SDL2_mixer program playing the same sounds at the same
+// volume and pan on the same device format (the mixer's own 0 … 128 volume,
+// a loop that only sleeps). Each side runs in a child process of its own,
+// round by round, the counts alternating within a round; medians and spread
+// over the rounds are printed, what the sounds add over none, and the
+// runtime's addition against the plain program's.
 
 #include <cmath>
 #include <cstdio>
@@ -11,10 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "bench_program.h"
 #include "bench_util.h"
 #include "frame/renderer.h"
 #include "frame/runtime_state.h"
+#include "platform/audio.h"
 #include "ravelin.h"
 
 namespace {
@@ -45,13 +53,84 @@ void WriteTone(const std::string& path, double seconds, double hz) {
   }
 }
 
-double Round(int sounds, double seconds) {
-  SOUND_STOP_ALL();
-  for (int i = 0; i < sounds; ++i) SOUND_PLAY(i % kSlots, (i % 3) - 1.0, 0.8);
-  FRAME_SHOW();
+constexpr int kCounts[] = {0, 16, 64};
+constexpr int kCountsUsed = 3;
+constexpr double kVolume = 0.8;  // SOUND_PLAY's scale: 20 dB down, a gain of 0.1
+
+// Sound i's pan: left, middle, right in turn.
+double PanOf(int i) { return (i % 3) - 1.0; }
+
+// CPU % of a core for each count of sounds, one round.
+struct Shares {
+  double percent[kCountsUsed];
+};
+
+template <typename Play, typename Frame>
+double Share(Play play, Frame frame, double seconds) {
+  play();
+  frame();
   const double cpu0 = bench::CpuSeconds(), wall0 = bench::NowSeconds();
-  while (bench::NowSeconds() - wall0 < seconds) FRAME_SHOW();
+  while (bench::NowSeconds() - wall0 < seconds) frame();
   return (bench::CpuSeconds() - cpu0) / (bench::NowSeconds() - wall0) * 100.0;
+}
+
+bool MeasureRavelin(const std::string& tone, double seconds, Shares& shares) {
+  if (!bench::StartProgram("mixing_bench", 320, 240)) {
+    std::fprintf(stderr, "no window: run under a display (xvfb-run)\n");
+    return false;
+  }
+  ERROR_CLEAR();
+  for (int slot = 0; slot < kSlots; ++slot) SOUND_LOAD(tone.c_str(), slot, 4);
+  if (ravelin::Errors().errorCode != 0) {
+    std::fprintf(stderr, "no audio device or the tone did not load\n");
+    return false;
+  }
+  for (int c = 0; c < kCountsUsed; ++c) {
+    shares.percent[c] = Share(
+        [&] {
+          SOUND_STOP_ALL();
+          for (int i = 0; i < kCounts[c]; ++i) SOUND_PLAY(i % kSlots, PanOf(i), kVolume);
+        },
+        [] { FRAME_SHOW(); }, seconds);
+  }
+  SOUND_STOP_ALL();
+  APP_SHUTDOWN();
+  return true;
+}
+
+// The same sounds through SDL2_mixer alone: the device as the runtime opens
+// it, the tone loaded and converted by the mixer, its volume in the mixer's
+// steps and the pan as the runtime sets it (one side silent, or none).
+bool MeasurePlainMixer(const std::string& tone, double seconds, Shares& shares) {
+  using ravelin::platform::kDeviceChannels;
+  using ravelin::platform::kDeviceRate;
+  using ravelin::platform::kMixerChannels;
+  if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, 512, nullptr, 0) != 0) {
+    std::fprintf(stderr, "plain mixer: %s\n", SDL_GetError());
+    return false;
+  }
+  Mix_AllocateChannels(kMixerChannels);
+  Mix_Chunk* chunk = Mix_LoadWAV(tone.c_str());
+  if (chunk == nullptr) return false;
+  const int volume = static_cast<int>(std::lround(std::pow(10.0, (kVolume * 100 - 100) / 20.0) * MIX_MAX_VOLUME));
+  for (int c = 0; c < kCountsUsed; ++c) {
+    shares.percent[c] = Share(
+        [&] {
+          Mix_HaltChannel(-1);
+          for (int i = 0; i < kCounts[c]; ++i) {
+            Mix_Volume(i, volume);
+            const double pan = PanOf(i);
+            Mix_SetPanning(i, pan > 0 ? 0 : 255, pan < 0 ? 0 : 255);
+            Mix_PlayChannel(i, chunk, 0);
+          }
+        },
+        [] { SDL_Delay(16); }, seconds);
+  }
+  Mix_HaltChannel(-1);
+  Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_Quit();
+  return true;
 }
 
 }  // namespace
@@ -61,38 +140,47 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-  if (!bench::StartProgram("mixing_bench", 320, 240)) {
-    std::fprintf(stderr, "no window: run under a display (xvfb-run)\n");
-    return 1;
-  }
   const std::string tone = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mixing_bench_tone.wav";
-  WriteTone(tone, seconds + 5.0, 440.0);
-  ERROR_CLEAR();
-  for (int slot = 0; slot < kSlots; ++slot) SOUND_LOAD(tone.c_str(), slot, 4);
-  if (ravelin::Errors().errorCode != 0) {
-    std::fprintf(stderr, "no audio device or the tone did not load\n");
-    return 1;
-  }
+  WriteTone(tone, seconds * kCountsUsed + 5.0, 440.0);
 
-  const int counts[] = {0, 16, 64};
-  std::vector<double> shares[3];
-  for (int r = 0; r < rounds; ++r) {  // interleaved, so every count sees the same machine
-    for (int c = 0; c < 3; ++c) shares[c].push_back(Round(counts[c], seconds));
+  std::vector<double> ravelin[kCountsUsed], plain[kCountsUsed];
+  for (int r = 0; r < rounds; ++r) {  // interleaved, so both sides see the same machine
+    Shares ours{}, theirs{};
+    if (!bench::RunInChild([&](Shares& s) { return MeasureRavelin(tone, seconds, s); }, ours) ||
+        !bench::RunInChild([&](Shares& s) { return MeasurePlainMixer(tone, seconds, s); }, theirs)) {
+      std::fprintf(stderr, "a measurement could not run\n");
+      std::remove(tone.c_str());
+      return 1;
+    }
+    for (int c = 0; c < kCountsUsed; ++c) {
+      ravelin[c].push_back(ours.percent[c]);
+      plain[c].push_back(theirs.percent[c]);
+    }
   }
-  SOUND_STOP_ALL();
-  bench::Table table("Mixing at 60 fps, 22,050 Hz stereo, " + std::to_string(rounds) + " rounds of " +
-                         bench::Format("%.0f", seconds) + " s (goal: 64 sounds add < 5% of a core)",
-                     {"sounds", "CPU % of a core, median (min–max)", "added over 0 sounds", "ratio to 0 sounds"});
-  const double base = bench::Percentile(shares[0], 0.5);
-  for (int c = 0; c < 3; ++c) {
-    const double median = bench::Percentile(shares[c], 0.5);
-    table.Row({std::to_string(counts[c]),
-               bench::Format("%.2f", median) + " (" + bench::Format("%.2f", bench::Percentile(shares[c], 0.0)) + "–" +
-                   bench::Format("%.2f", bench::Percentile(shares[c], 1.0)) + ")",
-               bench::Format("%+.2f points", median - base), bench::Format("%.2f×", base > 0 ? median / base : 0.0)});
+  std::remove(tone.c_str());
+
+  auto median = [](const std::vector<double>& v) { return bench::Percentile(v, 0.5); };
+  auto withSpread = [&](const std::vector<double>& v) {
+    return bench::Format("%.2f", median(v)) + " (" + bench::Format("%.2f", bench::Percentile(v, 0.0)) + "–" +
+           bench::Format("%.2f", bench::Percentile(v, 1.0)) + ")";
+  };
+  // What the sounds add, round by round (each round against its own silence).
+  auto added = [&](const std::vector<double>* side, int c) {
+    std::vector<double> out;
+    for (std::size_t r = 0; r < side[c].size(); ++r) out.push_back(side[c][r] - side[0][r]);
+    return out;
+  };
+  bench::Table table("Mixing at 22,050 Hz stereo, " + std::to_string(rounds) + " rounds of " +
+                         bench::Format("%.0f", seconds) +
+                         " s per count (goal: what 64 sounds add, at most 1.3× what they add to plain SDL2_mixer)",
+                     {"sounds", "Ravelin (60 fps frames), CPU % of a core, median (min–max)",
+                      "plain SDL2_mixer, CPU %", "Ravelin adds", "plain adds", "added: Ravelin / plain"});
+  for (int c = 0; c < kCountsUsed; ++c) {
+    const double ours = median(added(ravelin, c)), theirs = median(added(plain, c));
+    table.Row({std::to_string(kCounts[c]), withSpread(ravelin[c]), withSpread(plain[c]),
+               bench::Format("%+.2f points", ours), bench::Format("%+.2f points", theirs),
+               c == 0 ? "" : bench::Format("%.2f×", theirs > 0 ? ours / theirs : 0.0)});
   }
   table.Print();
-  std::remove(tone.c_str());
-  APP_SHUTDOWN();
   return 0;
 }

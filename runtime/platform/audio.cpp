@@ -24,6 +24,13 @@ bool audioOpen = false;
 bool streamPlaying = false;  // the mixer has one post-mix hook: one sound stream at a time
 
 double DecibelGain(int hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
+float GainOf(int volumeHundredthsDb) { return static_cast<float>(DecibelGain(volumeHundredthsDb)); }
+
+// Copies of samples at lower volumes: a few volumes per sample, and a bound
+// on all of them together (touched only from the thread that plays sounds).
+constexpr std::size_t kQuieterPerSample = 4;
+constexpr std::size_t kQuieterBytes = std::size_t{64} << 20;
+std::size_t quieterBytes = 0;
 
 // Volume with the precision of a float: the mixer's own 0 … 128 steps would
 // round anything 40 dB down to silence. The gain travels in the effect's
@@ -109,7 +116,30 @@ std::unique_ptr<SoundSample> SoundSample::FromPcm(const PcmFormat& format, const
 
 SoundSample::~SoundSample() {
   // Halts every channel still playing it before it goes.
+  for (const std::unique_ptr<Quieter>& q : quieter_) {
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(q->chunk));
+    quieterBytes -= q->pcm.size();
+  }
   if (chunk_ != nullptr) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+}
+
+void* SoundSample::QuietChunk(int volumeHundredthsDb) const {
+  for (const std::unique_ptr<Quieter>& q : quieter_) {
+    if (q->volumeHundredthsDb == volumeHundredthsDb) return q->chunk;
+  }
+  // A chunk stays while its sample does (freeing it would cut off its
+  // channels), so copies are few: past the limits the effect does the work.
+  if (quieter_.size() >= kQuieterPerSample || pcm_.size() > kQuieterBytes - quieterBytes) return nullptr;
+  auto q = std::make_unique<Quieter>();
+  q->volumeHundredthsDb = volumeHundredthsDb;
+  q->pcm = pcm_;
+  ScaleSamples(reinterpret_cast<std::int16_t*>(q->pcm.data()), q->pcm.size() / sizeof(std::int16_t),
+               GainOf(volumeHundredthsDb));
+  q->chunk = Mix_QuickLoad_RAW(q->pcm.data(), static_cast<Uint32>(q->pcm.size()));
+  if (q->chunk == nullptr) return nullptr;
+  quieterBytes += q->pcm.size();
+  quieter_.push_back(std::move(q));
+  return quieter_.back()->chunk;
 }
 
 bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
@@ -118,15 +148,21 @@ bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
   // Halting first: a channel that stops drops its effects, so they are set
   // on the quiet channel and stay for this play.
   Mix_HaltChannel(channel);
-  const float gain = static_cast<float>(DecibelGain(std::clamp(volumeHundredthsDb, -10000, 0)));
-  const auto argument = static_cast<std::uintptr_t>(std::bit_cast<std::uint32_t>(gain));
-  if (gain != 1.0f &&
-      Mix_RegisterEffect(channel, ApplyGain, nullptr, reinterpret_cast<void*>(argument)) == 0) {
-    return false;
+  const int volume = std::clamp(volumeHundredthsDb, -10000, 0);
+  const float gain = GainOf(volume);
+  void* chunk = sample.chunk_;
+  if (gain != 1.0f) {
+    // Scaled samples, whether scaled once or buffer by buffer, are the same.
+    if (void* quieter = sample.QuietChunk(volume)) {
+      chunk = quieter;
+    } else {
+      const auto argument = static_cast<std::uintptr_t>(std::bit_cast<std::uint32_t>(gain));
+      if (Mix_RegisterEffect(channel, ApplyGain, nullptr, reinterpret_cast<void*>(argument)) == 0) return false;
+    }
   }
   const int pan = std::clamp(panHundredthsDb, -10000, 10000);
   Mix_SetPanning(channel, PanLevel(pan > 0 ? -pan : 0), PanLevel(pan < 0 ? pan : 0));
-  return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sample.chunk_), 0) == channel;
+  return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), 0) == channel;
 }
 
 void HaltChannel(int channel) {

@@ -42,8 +42,20 @@ class SoundSample {
  private:
   friend bool PlayOnChannel(int, const SoundSample&, int, int);
   SoundSample() = default;
+  // The chunk for a volume below full, made on first use: the samples scaled
+  // once, so the mixer plays them without a per-channel effect that copies
+  // and scales every buffer again. Null past the limits of such copies.
+  void* QuietChunk(int volumeHundredthsDb) const;
+
+  // A copy of pcm_ at a lower volume, with the mixer's chunk over it.
+  struct Quieter {
+    int volumeHundredthsDb = 0;
+    std::vector<std::uint8_t> pcm;
+    void* chunk = nullptr;
+  };
   std::vector<std::uint8_t> pcm_;  // in the device format
   void* chunk_ = nullptr;          // the mixer's chunk over pcm_
+  mutable std::vector<std::unique_ptr<Quieter>> quieter_;
 };
 
 // Starts the sample once from its beginning on a mixer channel, cutting off

@@ -66,6 +66,48 @@ TEST_F(AudioOutputTest, VolumeIsHundredthsOfADecibelBelowFull) {
   }
 }
 
+// The frames from the first sounding one to the last.
+Output Sounding(const Output& out) {
+  std::size_t first = 0;
+  while (first < out.size() && out[first].left == 0 && out[first].right == 0) ++first;
+  const std::size_t span = SoundingSpan(out);
+  return Output(out.begin() + static_cast<std::ptrdiff_t>(first),
+                out.begin() + static_cast<std::ptrdiff_t>(first + span));
+}
+
+// The first frame where two outputs differ; the shorter length when one is the other's start.
+std::size_t FirstDifference(const Output& a, const Output& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i].left == b[i].left && a[i].right == b[i].right) ++i;
+  return i;
+}
+
+// A sound below full volume is scaled once for its first few volumes and
+// buffer by buffer after those: the mix is the same to the sample.
+TEST_F(AudioOutputTest, AQuieterSoundMixesTheSameSamplesHoweverItIsScaled) {
+  const std::string tone = Write("tone.wav", ToneWav(0.15));
+  Output heard[2];
+  for (int run = 0; run < 2; ++run) {
+    Open();
+    SOUND_LOAD(Rt(tone), kSlot, 1);
+    if (run == 1) {
+      // Four other volumes first, each too low to round to anything but silence.
+      for (double silent : {0.0, 0.01, 0.02, 0.03}) {
+        const RtInt channel = SOUND_PLAY(kSlot, 0.0, silent);
+        ASSERT_GE(channel, 0) << silent;
+        SOUND_STOP(channel);
+      }
+    }
+    const RtInt channel = SOUND_PLAY(kSlot, -0.3, 0.55);
+    ASSERT_GE(channel, 0);
+    WaitUntilSilent(channel);
+    heard[run] = Sounding(Close());
+  }
+  ASSERT_GT(heard[0].size(), 3000u);
+  EXPECT_EQ(heard[0].size(), heard[1].size());
+  EXPECT_EQ(FirstDifference(heard[0], heard[1]), heard[0].size());
+}
+
 TEST_F(AudioOutputTest, PlaysForTheSoundsLengthAtItsOwnRate) {
   struct Case {
     WavFormat format;
