@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -60,18 +61,41 @@ constexpr double kVolume = 0.8;  // SOUND_PLAY's scale: 20 dB down, a gain of 0.
 // Sound i's pan: left, middle, right in turn.
 double PanOf(int i) { return (i % 3) - 1.0; }
 
-// CPU % of a core for each count of sounds, one round.
+// CPU % of a core for each count of sounds, one round: the whole process,
+// and SDL's audio thread alone, where the mixing runs (the frame loop's own
+// cost varies more from frame to frame than 64 sounds add).
 struct Shares {
   double percent[kCountsUsed];
+  double mixing[kCountsUsed];
+};
+
+// Processor time of SDL's audio threads so far, in seconds (the scheduler's
+// nanosecond count per thread).
+double AudioThreadSeconds() {
+  double total = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name.rfind("SDLAudio", 0) != 0) continue;
+    double nanoseconds = 0;
+    std::ifstream(task.path() / "schedstat") >> nanoseconds;
+    total += nanoseconds / 1e9;
+  }
+  return total;
+}
+
+struct Share {
+  double percent = 0, mixing = 0;
 };
 
 template <typename Play, typename Frame>
-double Share(Play play, Frame frame, double seconds) {
+Share Measure(Play play, Frame frame, double seconds) {
   play();
   frame();
-  const double cpu0 = bench::CpuSeconds(), wall0 = bench::NowSeconds();
+  const double cpu0 = bench::CpuSeconds(), audio0 = AudioThreadSeconds(), wall0 = bench::NowSeconds();
   while (bench::NowSeconds() - wall0 < seconds) frame();
-  return (bench::CpuSeconds() - cpu0) / (bench::NowSeconds() - wall0) * 100.0;
+  const double wall = bench::NowSeconds() - wall0;
+  return {(bench::CpuSeconds() - cpu0) / wall * 100.0, (AudioThreadSeconds() - audio0) / wall * 100.0};
 }
 
 bool MeasureRavelin(const std::string& tone, double seconds, Shares& shares) {
@@ -86,12 +110,14 @@ bool MeasureRavelin(const std::string& tone, double seconds, Shares& shares) {
     return false;
   }
   for (int c = 0; c < kCountsUsed; ++c) {
-    shares.percent[c] = Share(
+    const Share share = Measure(
         [&] {
           SOUND_STOP_ALL();
           for (int i = 0; i < kCounts[c]; ++i) SOUND_PLAY(i % kSlots, PanOf(i), kVolume);
         },
         [] { FRAME_SHOW(); }, seconds);
+    shares.percent[c] = share.percent;
+    shares.mixing[c] = share.mixing;
   }
   SOUND_STOP_ALL();
   APP_SHUTDOWN();
@@ -99,8 +125,9 @@ bool MeasureRavelin(const std::string& tone, double seconds, Shares& shares) {
 }
 
 // The same sounds through SDL2_mixer alone: the device as the runtime opens
-// it, the tone loaded and converted by the mixer, its volume in the mixer's
-// steps and the pan as the runtime sets it (one side silent, or none).
+// it, the tone loaded and converted by the mixer once per sound as the
+// runtime loads it, its volume in the mixer's steps and the pan as the
+// runtime sets it (one side silent, or none).
 bool MeasurePlainMixer(const std::string& tone, double seconds, Shares& shares) {
   using ravelin::platform::kDeviceChannels;
   using ravelin::platform::kDeviceRate;
@@ -110,24 +137,31 @@ bool MeasurePlainMixer(const std::string& tone, double seconds, Shares& shares) 
     return false;
   }
   Mix_AllocateChannels(kMixerChannels);
-  Mix_Chunk* chunk = Mix_LoadWAV(tone.c_str());
-  if (chunk == nullptr) return false;
-  const int volume = static_cast<int>(std::lround(std::pow(10.0, (kVolume * 100 - 100) / 20.0) * MIX_MAX_VOLUME));
+  Mix_Chunk* chunks[kSlots];  // one per sound, as the runtime loads one per slot
+  for (Mix_Chunk*& chunk : chunks) {
+    chunk = Mix_LoadWAV(tone.c_str());
+    if (chunk == nullptr) return false;
+  }
+  // SOUND_PLAY's volume is a percentage of 100 dB: 0.8 is 20 dB down.
+  const double decibels = kVolume * 100 - 100;
+  const int volume = static_cast<int>(std::lround(std::pow(10.0, decibels / 20.0) * MIX_MAX_VOLUME));
   for (int c = 0; c < kCountsUsed; ++c) {
-    shares.percent[c] = Share(
+    const Share share = Measure(
         [&] {
           Mix_HaltChannel(-1);
           for (int i = 0; i < kCounts[c]; ++i) {
             Mix_Volume(i, volume);
             const double pan = PanOf(i);
             Mix_SetPanning(i, pan > 0 ? 0 : 255, pan < 0 ? 0 : 255);
-            Mix_PlayChannel(i, chunk, 0);
+            Mix_PlayChannel(i, chunks[i % kSlots], 0);
           }
         },
         [] { SDL_Delay(16); }, seconds);
+    shares.percent[c] = share.percent;
+    shares.mixing[c] = share.mixing;
   }
   Mix_HaltChannel(-1);
-  Mix_FreeChunk(chunk);
+  for (Mix_Chunk* chunk : chunks) Mix_FreeChunk(chunk);
   Mix_CloseAudio();
   SDL_Quit();
   return true;
@@ -143,7 +177,7 @@ int main(int argc, char** argv) {
   const std::string tone = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/mixing_bench_tone.wav";
   WriteTone(tone, seconds * kCountsUsed + 5.0, 440.0);
 
-  std::vector<double> ravelin[kCountsUsed], plain[kCountsUsed];
+  std::vector<double> ravelin[kCountsUsed], plain[kCountsUsed], ravelinMixing[kCountsUsed], plainMixing[kCountsUsed];
   for (int r = 0; r < rounds; ++r) {  // interleaved, so both sides see the same machine
     Shares ours{}, theirs{};
     if (!bench::RunInChild([&](Shares& s) { return MeasureRavelin(tone, seconds, s); }, ours) ||
@@ -155,6 +189,8 @@ int main(int argc, char** argv) {
     for (int c = 0; c < kCountsUsed; ++c) {
       ravelin[c].push_back(ours.percent[c]);
       plain[c].push_back(theirs.percent[c]);
+      ravelinMixing[c].push_back(ours.mixing[c]);
+      plainMixing[c].push_back(theirs.mixing[c]);
     }
   }
   std::remove(tone.c_str());
@@ -170,17 +206,23 @@ int main(int argc, char** argv) {
     for (std::size_t r = 0; r < side[c].size(); ++r) out.push_back(side[c][r] - side[0][r]);
     return out;
   };
-  bench::Table table("Mixing at 22,050 Hz stereo, " + std::to_string(rounds) + " rounds of " +
-                         bench::Format("%.0f", seconds) +
-                         " s per count (goal: what 64 sounds add, at most 1.3× what they add to plain SDL2_mixer)",
-                     {"sounds", "Ravelin (60 fps frames), CPU % of a core, median (min–max)",
-                      "plain SDL2_mixer, CPU %", "Ravelin adds", "plain adds", "added: Ravelin / plain"});
-  for (int c = 0; c < kCountsUsed; ++c) {
-    const double ours = median(added(ravelin, c)), theirs = median(added(plain, c));
-    table.Row({std::to_string(kCounts[c]), withSpread(ravelin[c]), withSpread(plain[c]),
-               bench::Format("%+.2f points", ours), bench::Format("%+.2f points", theirs),
-               c == 0 ? "" : bench::Format("%.2f×", theirs > 0 ? ours / theirs : 0.0)});
-  }
-  table.Print();
+  auto print = [&](const std::string& title, const std::string& what, const std::vector<double>* ours,
+                   const std::vector<double>* theirs) {
+    bench::Table table(title, {"sounds", "Ravelin, " + what + ", median (min–max)", "plain SDL2_mixer",
+                               "Ravelin adds", "plain adds", "added: Ravelin / plain"});
+    for (int c = 0; c < kCountsUsed; ++c) {
+      const double oursAdded = median(added(ours, c)), theirsAdded = median(added(theirs, c));
+      table.Row({std::to_string(kCounts[c]), withSpread(ours[c]), withSpread(theirs[c]),
+                 bench::Format("%+.2f points", oursAdded), bench::Format("%+.2f points", theirsAdded),
+                 c == 0 ? "" : bench::Format("%.2f×", theirsAdded > 0 ? oursAdded / theirsAdded : 0.0)});
+    }
+    table.Print();
+  };
+  const std::string roundsText = std::to_string(rounds) + " rounds of " + bench::Format("%.0f", seconds) + " s per count";
+  print("Mixing at 22,050 Hz stereo, the whole process (Ravelin: 60 fps frames; plain: a sleeping loop), " + roundsText,
+        "CPU % of a core", ravelin, plain);
+  print("The same rounds, SDL's audio thread alone (goal: what 64 sounds add, at most 1.3× what they add to plain "
+        "SDL2_mixer)",
+        "audio thread CPU %", ravelinMixing, plainMixing);
   return 0;
 }
