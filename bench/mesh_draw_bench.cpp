@@ -7,7 +7,8 @@
 // the mesh's bounding sphere, which the plain loop does not: about half the
 // rays pass the sphere by). Every side runs in a child process of its
 // own, in interleaved rounds; the tables give medians, the spread over the
-// rounds and the ratios.
+// rounds and the ratios, and the minor page faults of a frame on each side
+// (the driver's per-frame memory handed over again by the kernel).
 #include <GL/gl.h>
 #include <SDL.h>
 
