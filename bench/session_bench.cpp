@@ -423,7 +423,7 @@ std::vector<double> Values(const std::vector<LoadResult>& rounds, Figure figure)
 std::string Spread(const std::vector<double>& values, const char* format, double scale = 1) {
   if (values.empty()) return "-";
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return bench::Format(format, scale * Median(values)) + " (" + bench::Format(format, scale * *low) + "–" +
+  return bench::Format(format, scale * Median(values)) + " (" + bench::Format(format, scale * *low) + "-" +
          bench::Format(format, scale * *high) + ")";
 }
 
@@ -487,7 +487,7 @@ int main(int argc, char** argv) {
       table.Row({std::to_string(clients), name, std::to_string(sent), std::to_string(expected),
                  std::to_string(expected - delivered), Spread(Values(runs, median), "%.2f") + " ms",
                  Spread(Values(runs, p99), "%.2f") + " ms", Spread(Values(runs, cpu), "%.0f", 100),
-                 Spread(Values(runs, perDelivery), "%.2f") + " µs",
+                 Spread(Values(runs, perDelivery), "%.2f") + " us",
                  bench::Format("%.0f %% of a core",
                                100 * Median(Values(runs, [](const LoadResult& r) { return r.clientCpuShare; }))),
                  std::to_string(dropped)});
