@@ -11,6 +11,7 @@ namespace {
 // Sent bytes are given back a chunk at a time; a chunk never holds more than
 // this beyond the message that started it.
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kFirstChunkBytes = 1024;
 }  // namespace
 
 HostOutboxes::HostOutboxes(std::size_t perConnection, std::size_t total)
@@ -53,11 +54,16 @@ int HostOutboxes::LargestBacklog() const {
 void HostOutboxes::Queue(int slot, std::string_view bytes, std::vector<int>& toClose) {
   Outbox* box = Find(slot);
   if (box == nullptr || bytes.empty()) return;
-  if (box->chunks.empty() || box->chunks.back().size() >= kChunkBytes) {
-    box->chunks.emplace_back();
-    box->chunks.back().reserve(std::max(kChunkBytes, bytes.size()));
+  if (box->chunks.empty() || box->chunks.back().size() >= kChunkBytes) box->chunks.emplace_back();
+  std::string& chunk = box->chunks.back();
+  const std::size_t needed = chunk.size() + bytes.size();
+  if (needed > chunk.capacity()) {
+    // A pass usually leaves a connection a few texts, so a chunk starts small
+    // and doubles up to the chunk size; a whole chunk up front for each of a
+    // hundred connections each pass would keep the allocator mapping memory.
+    chunk.reserve(std::max(needed, std::min(kChunkBytes, std::max(kFirstChunkBytes, 2 * chunk.capacity()))));
   }
-  box->chunks.back().append(bytes);
+  chunk.append(bytes);
   box->backlog += bytes.size();
   total_ += bytes.size();
   if (box->backlog > perConnection_) {
