@@ -12,6 +12,7 @@ namespace {
 // this beyond the message that started it.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 constexpr std::size_t kFirstChunkBytes = 1024;
+constexpr std::size_t kKeptChunkBytes = 4096;  // an emptied chunk up to this size stays for reuse
 }  // namespace
 
 HostOutboxes::HostOutboxes(std::size_t perConnection, std::size_t total)
@@ -83,7 +84,7 @@ std::size_t HostOutboxes::Flush(int slot, const SendFunction& send, bool& failed
   Outbox* box = Find(slot);
   if (box == nullptr) return 0;
   std::size_t moved = 0;
-  while (!box->chunks.empty()) {
+  while (box->backlog > 0) {
     const std::string& front = box->chunks.front();
     const long n = send(front.data() + box->sentOfFront, front.size() - box->sentOfFront);
     if (n < 0) {
@@ -96,8 +97,12 @@ std::size_t HostOutboxes::Flush(int slot, const SendFunction& send, bool& failed
     box->backlog -= taken;
     total_ -= taken;
     if (box->sentOfFront == front.size()) {
-      box->chunks.pop_front();
       box->sentOfFront = 0;
+      if (box->chunks.size() == 1 && front.capacity() <= kKeptChunkBytes) {
+        box->chunks.front().clear();  // kept for the next pass's few texts: no allocation each pass
+      } else {
+        box->chunks.pop_front();
+      }
     } else if (taken == 0) {
       break;
     }

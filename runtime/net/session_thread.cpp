@@ -151,12 +151,20 @@ class SessionWorker {
   void FallBackToTryingEverything(bool& fromHost, bool& joining) {
     std::vector<int> readable{clientSlot_}, writable;
     if (listenSlot_ >= 0 && accepting_) readable.push_back(listenSlot_);
+    int timeoutMs = kFallbackWaitMs;
+    const Clock::time_point now = Clock::now();
     for (HostConnection& connection : connections_) {
-      readable.push_back(connection.slot);
+      connection.Refill(now);
+      // A peer that used up its share waits for the refill, not for its bytes.
+      if (connection.credit > 0) {
+        readable.push_back(connection.slot);
+      } else {
+        timeoutMs = kThrottledWaitMs;
+      }
       if (outboxes_.Backlog(connection.slot) > 0) writable.push_back(connection.slot);
       connection.readable = connection.writable = true;
     }
-    link::WaitForTraffic(readable, writable, kFallbackWaitMs);
+    link::WaitForTraffic(readable, writable, timeoutMs);
     fromHost = joining = true;
   }
 
