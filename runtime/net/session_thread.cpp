@@ -49,6 +49,10 @@ constexpr double kCostPerSecond = 512 * 1024;
 constexpr double kCostBurst = 64 * 1024;
 constexpr double kCostPerMessage = 64;
 constexpr int kThrottledWaitMs = 5;
+// Sending to every connection takes a while under load: between this many
+// sends the thread looks for texts that came meanwhile, so the connections
+// still to be served carry them in the same send.
+constexpr std::size_t kSendsBetweenLooks = 16;
 
 struct HostConnection {
   int slot = -1;
@@ -62,6 +66,7 @@ struct HostConnection {
   bool closing = false;
   bool readable = false;  // the last wait found bytes (or a close) waiting
   bool writable = false;  // the last wait found room for its waiting output
+  bool full = false;      // its socket took less than it was offered: room is waited for
   bool watchedForBytes = false;  // as the watch has it
   bool watchedForRoom = false;
 
@@ -135,6 +140,10 @@ class SessionWorker {
       FallBackToTryingEverything(fromHost, joining);
       return;
     }
+    MarkReady(fromHost, joining);
+  }
+
+  void MarkReady(bool& fromHost, bool& joining) {
     for (const platform::ReadyEvent& event : ready_) {
       if (event.key == clientSlot_) {
         fromHost = true;
@@ -172,6 +181,8 @@ class SessionWorker {
     int timeoutMs = kIdleWaitMs;
     const Clock::time_point now = Clock::now();
     for (const HostConnection& connection : connections_) {
+      // Texts queued after the connection's send in the last pass go out at once.
+      if (!connection.closing && !connection.full && outboxes_.Backlog(connection.slot) > 0) return 0;
       // A peer that used up its share waits for the refill, not for its bytes.
       if (!connection.watchedForBytes && !connection.closing) timeoutMs = std::min(timeoutMs, kThrottledWaitMs);
       if (connection.Unregistered()) {
@@ -207,19 +218,35 @@ class SessionWorker {
 
   void ServeConnections(bool joining) {
     AcceptConnections(joining);
+    TakeInput();
+    CloseLateRegistrations();
+    FlushOutboxes();
+    DropClosedConnections();
+    UpdateWatches();
+  }
+
+  // Reads the connections found ready and queues what their messages call for.
+  void TakeInput() {
     std::vector<std::pair<int, SessionMessage>> received;
     ReadConnections(received);
+    if (received.empty()) return;
     std::vector<Outgoing> out;
-    if (!received.empty()) {
+    {
       // A closing connection's last messages count: its players leave only afterwards.
       RtMutexHold hold(session_.lock);
       for (const auto& [slot, message] : received) HostHandleMessage(session_, message, slot, out);
     }
     for (const Outgoing& item : out) Queue(item);
-    CloseLateRegistrations();
-    FlushOutboxes();
-    DropClosedConnections();
-    UpdateWatches();
+  }
+
+  // Between sends: takes the texts that came meanwhile without waiting. The
+  // host's own connection and the listener are left for the next wait, which
+  // reports them again.
+  void LookForMoreInput() {
+    if (!watching_ || watch_.Wait(ready_, 0) != platform::SocketResult::Done) return;
+    bool fromHost = false, joining = false;
+    MarkReady(fromHost, joining);
+    TakeInput();
   }
 
   void AcceptConnections(bool joining) {
@@ -349,17 +376,21 @@ class SessionWorker {
   }
 
   // Offers queued output to each connection that has some, unless its socket
-  // was full and the wait has not found room since.
+  // was full and the wait has not found room since. Connections are neither
+  // added nor removed meanwhile, so the looks between sends keep the order.
   void FlushOutboxes() {
+    std::size_t sends = 0;
     for (HostConnection& connection : connections_) {
       if (connection.closing || outboxes_.Backlog(connection.slot) == 0) continue;
-      if (connection.watchedForRoom && !connection.writable) continue;
+      if (connection.full && !connection.writable) continue;
       connection.writable = false;
       const int slot = connection.slot;
       bool failed = false;
       const auto send = [slot](const char* bytes, std::size_t count) { return link::SendSome(slot, bytes, count); };
       outboxes_.Flush(slot, send, failed);
+      connection.full = outboxes_.Backlog(slot) > 0;
       if (failed) connection.closing = true;
+      if (++sends % kSendsBetweenLooks == 0) LookForMoreInput();
     }
   }
 
@@ -382,7 +413,7 @@ class SessionWorker {
     for (HostConnection& connection : connections_) {
       if (connection.credit <= 0) connection.Refill(now);
       const bool bytes = connection.credit > 0;
-      const bool room = outboxes_.Backlog(connection.slot) > 0;
+      const bool room = connection.full && outboxes_.Backlog(connection.slot) > 0;
       if (bytes == connection.watchedForBytes && room == connection.watchedForRoom) continue;
       if (!link::Watch(watch_, connection.slot, bytes, room)) {
         connection.closing = true;  // a connection the thread cannot hear from would never be served
