@@ -103,7 +103,7 @@ class SessionWorker {
  private:
   // One pass; false when the thread is to end.
   bool Pass() {
-    if (!SendRegistrations()) return false;  // a stop was asked for
+    if (!TakeNews()) return false;  // a stop was asked for
     bool fromHost = false, joining = false;
     WaitForTraffic(fromHost, joining);
     if (fromHost && !ReadFromHost()) return false;
@@ -111,12 +111,16 @@ class SessionWorker {
     return true;
   }
 
-  // False when a stop was asked for.
-  bool SendRegistrations() {
+  // Everything a wake may tell of, read before each wait (a wake can be taken
+  // up by a look between sends): a stop, the accepting flag, new players,
+  // whose registrations go out. False when a stop was asked for.
+  bool TakeNews() {
     std::vector<std::string> registrations;
+    bool accepting;
     {
       RtMutexHold hold(session_.lock);
       if (session_.stopRequest) return false;
+      accepting = session_.accepting;
       for (PlayerRecord& player : session_.localPlayers) {
         if (player.id != kIdWaiting) continue;
         const auto payload = EncodeRegistration({-1, player.id, player.hidden, player.name});
@@ -125,6 +129,11 @@ class SessionWorker {
       }
     }
     for (const std::string& bytes : registrations) SendToHost(session_, bytes);
+    if (listenSlot_ >= 0 && (accepting != accepting_ || !listenerWatched_)) {
+      // While not accepting, newcomers wait in the listen queue, and the watch must not report them.
+      accepting_ = accepting;
+      listenerWatched_ = watching_ && link::Watch(watch_, listenSlot_, accepting_, false);
+    }
     return true;
   }
 
@@ -250,16 +259,6 @@ class SessionWorker {
   }
 
   void AcceptConnections(bool joining) {
-    bool accepting;
-    {
-      RtMutexHold hold(session_.lock);
-      accepting = session_.accepting;
-    }
-    if (accepting != accepting_ || !listenerWatched_) {
-      // While not accepting, newcomers wait in the listen queue, and the watch must not report them.
-      accepting_ = accepting;
-      listenerWatched_ = watching_ && link::Watch(watch_, listenSlot_, accepting_, false);
-    }
     if (!accepting_ || !joining) return;
     for (std::size_t i = 0; i < kAcceptsPerPass; ++i) {
       const link::Accepted accepted = link::Accept(listenSlot_);
