@@ -176,6 +176,7 @@ struct HostProcess {
   }
   void BeginWindow() { (void)!write(command, "s", 1); }
   double EndWindow() {
+    if (pid <= 0) return 0;
     (void)!write(command, "e", 1);
     double used = 0;
     (void)!read(answer, &used, sizeof used);
@@ -356,7 +357,10 @@ LoadResult RunLoad(int clientCount, double seconds, bool plain) {
   LoadResult result;
   const int port = FreePort();
   HostProcess host;
-  if (!host.Start(port, plain)) return result;
+  if (!host.Start(port, plain)) {
+    host.EndWindow();  // stops and reaps it
+    return result;
+  }
   std::vector<ClientGroup> groups(kClientProcesses);
   std::vector<std::uint16_t> everyId;
   bool ok = true;
