@@ -1,32 +1,37 @@
 // Session relay under load: a host process (the runtime's NET_SESSION_HOST)
 // and 32 or 127 joined clients, each sending 30 texts a second, half to a
 // random player and half to everyone. The clients speak the wire format
-// themselves from one polling thread here, so one process can stand in for
-// many machines and the host's relay is what is measured. Latency is from a
-// client's send to another client's receipt of the relayed copy.
+// themselves, a share of them in each of a few client processes, so the
+// clients' own queueing does not sit in one thread in front of the host's.
+// Latency is from a client's send to another client's receipt of the relayed
+// copy (one system-wide monotonic clock serves every process).
 //
 // The peer is a plain relay of the same format (plain_relay.cpp): one poll
-// loop, nothing else. Runs alternate between the two hosts, round by round.
+// loop, nothing else. Rounds alternate between the two hosts, so other work
+// on the machine slows both alike; each figure is printed as the median over
+// the rounds and its spread (lowest–highest), with the ratio of the two hosts.
 //
-//   session_bench [seconds per run, default 20] [rounds, default 1]
+//   session_bench [seconds per run, default 10] [rounds, default 3] [client counts, default "32,127"]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <random>
-#include <thread>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_util.h"
-#include "plain_relay.h"
 #include "net/message_stream.h"
 #include "net/session_message.h"
+#include "plain_relay.h"
 #include "ravelin.h"
 
 using namespace ravelin::net;
@@ -35,6 +40,9 @@ namespace {
 
 constexpr double kTextsPerSecond = 30;
 constexpr double kDrainSeconds = 3;
+constexpr int kClientProcesses = 4;
+constexpr double kBinMs = 0.01;  // latency histogram: 10 µs bins up to 2 s, the rest in the last
+constexpr std::size_t kBins = 200000;
 
 struct Client {
   int fd = -1;
@@ -72,7 +80,27 @@ int Connect(int port) {
   return fd;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const void* data, std::size_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t n = write(fd, bytes + done, count - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t count) {
+  char* bytes = static_cast<char*>(data);
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t n = read(fd, bytes + done, count - done);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SendAllOn(int fd, const std::string& bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
     if (n <= 0) return false;
@@ -86,7 +114,7 @@ bool Register(Client& client, int port, int index) {
   client.fd = Connect(port);
   if (client.fd < 0) return false;
   const auto payload = EncodeRegistration({-1, kIdWaiting, 0, "bench" + std::to_string(index)});
-  if (!WriteAll(client.fd, EncodeMessage(*MakeMessage(kRegister, kToHost, kToHost, *payload)))) return false;
+  if (!SendAllOn(client.fd, EncodeMessage(*MakeMessage(kRegister, kToHost, kToHost, *payload)))) return false;
   std::vector<SessionMessage> got;
   while (got.empty()) {
     pollfd wait{client.fd, POLLIN, 0};
@@ -125,6 +153,7 @@ struct HostProcess {
       (void)!write(fromHost[1], &ready, 1);
       double started = 0;
       char c = 0;
+      // Ends when told to or when the benchmark's end of the pipe closes.
       while (read(toHost[0], &c, 1) == 1) {
         if (c == 's') started = bench::CpuSeconds();
         if (c == 'e') {
@@ -147,6 +176,7 @@ struct HostProcess {
   }
   void BeginWindow() { (void)!write(command, "s", 1); }
   double EndWindow() {
+    if (pid <= 0) return 0;
     (void)!write(command, "e", 1);
     double used = 0;
     (void)!read(answer, &used, sizeof used);
@@ -158,55 +188,44 @@ struct HostProcess {
   }
 };
 
-struct LoadResult {
+struct GroupReport {
   long sent = 0, expected = 0, delivered = 0, closedByHost = 0;
-  double clientCpuShare = 0;
-  double medianMs = 0, p99Ms = 0, hostCpuShare = 0;
-  bool ok = false;
+  double cpuSeconds = 0;
 };
 
-LoadResult RunLoad(int clientCount, double seconds, bool plain) {
-  LoadResult result;
-  const int port = FreePort();
-  HostProcess host;
-  if (!host.Start(port, plain)) return result;
-  std::vector<Client> clients(static_cast<std::size_t>(clientCount));
-  for (int i = 0; i < clientCount; ++i) {
-    if (!Register(clients[static_cast<std::size_t>(i)], port, i)) {
-      std::fprintf(stderr, "client %d could not register\n", i);
-      host.EndWindow();
-      return result;
-    }
-  }
-  std::mt19937 random(12345);
-  std::vector<double> latencies;
-  const double start = bench::NowSeconds();
+// Sends and receives for its clients from `start` until the sending time and
+// the drain are over; counts into `report` and `histogram`.
+void DriveClients(std::vector<Client>& clients, const std::vector<std::uint16_t>& everyId, int firstIndex,
+                  int clientCount, double start, double seconds, unsigned seed, GroupReport& report,
+                  std::vector<std::uint32_t>& histogram) {
+  std::mt19937 random(seed);
   // Spread the clients' first sends over one interval so they do not all fire together.
   for (std::size_t i = 0; i < clients.size(); ++i) {
-    clients[i].nextSend = start + static_cast<double>(i) / static_cast<double>(clients.size()) / kTextsPerSecond;
+    clients[i].nextSend =
+        start + static_cast<double>(firstIndex + static_cast<int>(i)) / clientCount / kTextsPerSecond;
   }
-  host.BeginWindow();
   const double cpuStart = bench::CpuSeconds();
   const double stopSending = start + seconds;
   const double stopAll = stopSending + kDrainSeconds;
   std::vector<pollfd> waits(clients.size());
   std::vector<SessionMessage> got;
   char buffer[65536];
-  for (double now = start; now < stopAll; now = bench::NowSeconds()) {
+  for (double now = bench::NowSeconds(); now < stopAll; now = bench::NowSeconds()) {
     double nextEvent = stopAll;
     for (Client& client : clients) {
-      if (now < stopSending && now >= client.nextSend) {
+      if (client.fd < 0) continue;
+      if (now >= start && now < stopSending && now >= client.nextSend) {
         const bool everyone = random() % 2 == 0;
         std::uint16_t to = kToEveryone;
         if (!everyone) {
           do {
-            to = clients[random() % clients.size()].id;
+            to = everyId[random() % everyId.size()];
           } while (to == client.id);
         }
         const std::string text = std::to_string(bench::NowSeconds());
         client.out += EncodeMessage(*MakeMessage(kText, to, client.id, text));
-        ++result.sent;
-        result.expected += everyone ? clientCount - 1 : 1;
+        ++report.sent;
+        report.expected += everyone ? clientCount - 1 : 1;
         client.nextSend += 1.0 / kTextsPerSecond;
       }
       if (now < stopSending) nextEvent = std::min(nextEvent, client.nextSend);
@@ -227,11 +246,11 @@ LoadResult RunLoad(int clientCount, double seconds, bool plain) {
     const int waitMs = std::max(0, static_cast<int>((nextEvent - bench::NowSeconds()) * 1000));
     if (poll(waits.data(), waits.size(), std::min(waitMs, 50)) <= 0) continue;
     for (std::size_t i = 0; i < clients.size(); ++i) {
-      if (!(waits[i].revents & POLLIN)) continue;
+      if (!(waits[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       for (;;) {
         const ssize_t n = recv(clients[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-          ++result.closedByHost;
+          ++report.closedByHost;
           close(clients[i].fd);
           clients[i].fd = -1;  // poll skips it from now on
         }
@@ -241,49 +260,217 @@ LoadResult RunLoad(int clientCount, double seconds, bool plain) {
         const double received = bench::NowSeconds();
         for (const SessionMessage& message : got) {
           if (message.type != kText) continue;
-          ++result.delivered;
-          latencies.push_back((received - std::atof(message.payload.data())) * 1000.0);
+          ++report.delivered;
+          const double ms = (received - std::atof(message.payload.data())) * 1000.0;
+          ++histogram[std::min(kBins - 1, static_cast<std::size_t>(std::max(0.0, ms) / kBinMs))];
         }
+        if (static_cast<std::size_t>(n) < sizeof buffer) break;  // drained: poll tells of more
       }
     }
   }
-  result.clientCpuShare = (bench::CpuSeconds() - cpuStart) / (seconds + kDrainSeconds);
-  const double hostCpu = host.EndWindow();
-  for (Client& client : clients) {
-    if (client.fd >= 0) close(client.fd);
+  report.cpuSeconds = bench::CpuSeconds() - cpuStart;
+}
+
+// A process driving clients firstIndex … firstIndex + count - 1. It registers
+// them, tells their ids, waits for every id and the start time, runs, and
+// hands back its counts and its latency histogram.
+struct ClientGroup {
+  pid_t pid = -1;
+  int command = -1;
+  int answer = -1;
+
+  bool Start(int port, int firstIndex, int count, int clientCount, double seconds) {
+    int toGroup[2], fromGroup[2];
+    if (pipe(toGroup) != 0 || pipe(fromGroup) != 0) return false;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      close(toGroup[1]);
+      close(fromGroup[0]);
+      // Stops by itself even when the benchmark itself went away.
+      alarm(static_cast<unsigned>(seconds + kDrainSeconds + 60));
+      _exit(RunGroup(toGroup[0], fromGroup[1], port, firstIndex, count, clientCount, seconds) ? 0 : 1);
+    }
+    close(toGroup[0]);
+    close(fromGroup[1]);
+    command = toGroup[1];
+    answer = fromGroup[0];
+    return true;
   }
-  result.medianMs = bench::Percentile(latencies, 0.5);
-  result.p99Ms = bench::Percentile(latencies, 0.99);
-  result.hostCpuShare = hostCpu / (seconds + kDrainSeconds);
+
+  static bool RunGroup(int in, int out, int port, int firstIndex, int count, int clientCount, double seconds) {
+    std::vector<Client> clients(static_cast<std::size_t>(count));
+    std::vector<std::uint16_t> ids;
+    for (int i = 0; i < count; ++i) {
+      Client& client = clients[static_cast<std::size_t>(i)];
+      if (!Register(client, port, firstIndex + i)) {
+        std::fprintf(stderr, "client %d could not register\n", firstIndex + i);
+        client.id = 0;
+      }
+      ids.push_back(client.id);
+    }
+    if (!WriteAll(out, ids.data(), ids.size() * sizeof ids[0])) return false;
+    std::vector<std::uint16_t> everyId(static_cast<std::size_t>(clientCount));
+    double start = 0;
+    if (!ReadAll(in, everyId.data(), everyId.size() * sizeof everyId[0]) || !ReadAll(in, &start, sizeof start)) {
+      return false;
+    }
+    GroupReport report;
+    std::vector<std::uint32_t> histogram(kBins, 0);
+    DriveClients(clients, everyId, firstIndex, clientCount, start, seconds,
+                 12345u + static_cast<unsigned>(firstIndex), report, histogram);
+    for (Client& client : clients) {
+      if (client.fd >= 0) close(client.fd);
+    }
+    return WriteAll(out, &report, sizeof report) &&
+           WriteAll(out, histogram.data(), histogram.size() * sizeof histogram[0]);
+  }
+
+  void Finish() {
+    if (command >= 0) close(command);
+    if (answer >= 0) close(answer);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+  }
+};
+
+struct LoadResult {
+  long sent = 0, expected = 0, delivered = 0, closedByHost = 0;
+  double clientCpuShare = 0;
+  double medianMs = 0, p99Ms = 0, hostCpuShare = 0, hostMicrosPerDelivery = 0;
+  bool ok = false;
+};
+
+double HistogramPercentile(const std::vector<std::uint64_t>& histogram, std::uint64_t total, double p) {
+  if (total == 0) return 0;
+  const auto wanted = static_cast<std::uint64_t>(p * static_cast<double>(total - 1));
+  std::uint64_t seen = 0;
+  for (std::size_t bin = 0; bin < histogram.size(); ++bin) {
+    seen += histogram[bin];
+    if (seen > wanted) return (static_cast<double>(bin) + 0.5) * kBinMs;
+  }
+  return static_cast<double>(histogram.size()) * kBinMs;
+}
+
+LoadResult RunLoad(int clientCount, double seconds, bool plain) {
+  LoadResult result;
+  const int port = FreePort();
+  HostProcess host;
+  if (!host.Start(port, plain)) {
+    host.EndWindow();  // stops and reaps it
+    return result;
+  }
+  std::vector<ClientGroup> groups(kClientProcesses);
+  std::vector<std::uint16_t> everyId;
+  bool ok = true;
+  for (int g = 0, first = 0; g < kClientProcesses; ++g) {
+    const int count = clientCount / kClientProcesses + (g < clientCount % kClientProcesses ? 1 : 0);
+    ok = ok && groups[static_cast<std::size_t>(g)].Start(port, first, count, clientCount, seconds);
+    // One group registers at a time, so ids come in order and the host's accept queue stays short.
+    std::vector<std::uint16_t> ids(static_cast<std::size_t>(count));
+    ok = ok && ReadAll(groups[static_cast<std::size_t>(g)].answer, ids.data(), ids.size() * sizeof ids[0]);
+    for (std::uint16_t id : ids) ok = ok && id != 0;
+    everyId.insert(everyId.end(), ids.begin(), ids.end());
+    first += count;
+  }
+  const double start = bench::NowSeconds() + 0.1;
+  for (ClientGroup& group : groups) {
+    ok = ok && WriteAll(group.command, everyId.data(), everyId.size() * sizeof everyId[0]) &&
+         WriteAll(group.command, &start, sizeof start);
+  }
+  host.BeginWindow();
+  const double windowStart = bench::NowSeconds();
+  std::vector<std::uint64_t> histogram(kBins, 0);
+  std::vector<std::uint32_t> part(kBins);
+  double clientCpu = 0;
+  for (ClientGroup& group : groups) {
+    GroupReport report;
+    if (ok && ReadAll(group.answer, &report, sizeof report) &&
+        ReadAll(group.answer, part.data(), part.size() * sizeof part[0])) {
+      result.sent += report.sent;
+      result.expected += report.expected;
+      result.delivered += report.delivered;
+      result.closedByHost += report.closedByHost;
+      clientCpu += report.cpuSeconds;
+      for (std::size_t bin = 0; bin < kBins; ++bin) histogram[bin] += part[bin];
+    } else {
+      ok = false;
+    }
+    group.Finish();
+  }
+  const double window = bench::NowSeconds() - windowStart;
+  const double hostCpu = host.EndWindow();
+  if (!ok) return result;
+  std::uint64_t total = 0;
+  for (std::uint64_t count : histogram) total += count;
+  result.medianMs = HistogramPercentile(histogram, total, 0.5);
+  result.p99Ms = HistogramPercentile(histogram, total, 0.99);
+  result.hostCpuShare = hostCpu / window;
+  result.clientCpuShare = clientCpu / window;
+  result.hostMicrosPerDelivery = result.delivered > 0 ? hostCpu * 1e6 / static_cast<double>(result.delivered) : 0;
   result.ok = true;
   return result;
 }
 
-}  // namespace
+using Figure = double (*)(const LoadResult&);
 
-// The median of one figure over the rounds.
-template <typename Figure>
-double MedianOf(const std::vector<LoadResult>& rounds, Figure figure) {
+double Median(std::vector<double> values) { return bench::Percentile(std::move(values), 0.5); }
+
+std::vector<double> Values(const std::vector<LoadResult>& rounds, Figure figure) {
   std::vector<double> values;
   for (const LoadResult& r : rounds) values.push_back(figure(r));
-  return bench::Percentile(values, 0.5);
+  return values;
 }
 
+// "median (lowest–highest)" over the rounds.
+std::string Spread(const std::vector<double>& values, const char* format, double scale = 1) {
+  if (values.empty()) return "-";
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return bench::Format(format, scale * Median(values)) + " (" + bench::Format(format, scale * *low) + "-" +
+         bench::Format(format, scale * *high) + ")";
+}
+
+std::vector<int> ClientCounts(const char* text) {
+  std::vector<int> counts;
+  std::stringstream list(text);
+  for (std::string item; std::getline(list, item, ',');) {
+    const int count = std::atoi(item.c_str());
+    if (count >= 2 && count <= 127) counts.push_back(count);
+  }
+  return counts;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
-  bench::Table table(bench::Format("Session relay: %.0f s per run, 30 texts/s per client, half to one random player, "
-                                   "half to everyone",
-                                   seconds) +
-                         " (" + std::to_string(rounds) + " round(s), medians over rounds, counts summed)",
-                     {"clients", "host", "sent", "deliveries due", "delivered", "lost", "latency median",
-                      "latency p99", "host CPU", "clients' CPU", "dropped by host"});
+  const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  std::vector<int> counts = ClientCounts(argc > 3 ? argv[3] : "32,127");
+  if (counts.empty()) counts = {32, 127};
+  signal(SIGPIPE, SIG_IGN);
+  bench::Table table(
+      bench::Format("Session relay: %.0f s per run, 30 texts/s per client, half to one random player, half to everyone",
+                    seconds) +
+          "; clients in " + std::to_string(kClientProcesses) + " processes; " + std::to_string(rounds) +
+          " round(s) interleaved: median (lowest–highest) over rounds, counts summed",
+      {"clients", "host", "sent", "deliveries due", "lost", "latency median", "latency p99", "host CPU (% of a core)",
+       "host CPU per delivery", "clients' CPU", "dropped by host"});
   std::vector<std::string> ratios;
-  for (int clients : {32, 127}) {
+  const Figure median = [](const LoadResult& r) { return r.medianMs; };
+  const Figure p99 = [](const LoadResult& r) { return r.p99Ms; };
+  const Figure cpu = [](const LoadResult& r) { return r.hostCpuShare; };
+  const Figure perDelivery = [](const LoadResult& r) { return r.hostMicrosPerDelivery; };
+  for (int clients : counts) {
     std::vector<LoadResult> results[2];  // Ravelin, plain relay
     for (int round = 0; round < rounds; ++round) {
-      for (int plain = 0; plain < 2; ++plain) results[plain].push_back(RunLoad(clients, seconds, plain != 0));
+      for (int plain = 0; plain < 2; ++plain) {
+        // Every other round the plain relay goes first, so neither always runs on a warmer machine.
+        const int which = round % 2 == 0 ? plain : 1 - plain;
+        results[which].push_back(RunLoad(clients, seconds, which != 0));
+      }
     }
+    bool bothOk = true;
     for (int plain = 0; plain < 2; ++plain) {
       const std::vector<LoadResult>& runs = results[plain];
       const char* name = plain ? "plain relay" : "Ravelin";
@@ -298,24 +485,32 @@ int main(int argc, char** argv) {
       }
       if (!ok) {
         table.Row({std::to_string(clients), name, "failed"});
+        bothOk = false;
         continue;
       }
       table.Row({std::to_string(clients), name, std::to_string(sent), std::to_string(expected),
-                 std::to_string(delivered), std::to_string(expected - delivered),
-                 bench::Format("%.2f ms", MedianOf(runs, [](const LoadResult& r) { return r.medianMs; })),
-                 bench::Format("%.2f ms", MedianOf(runs, [](const LoadResult& r) { return r.p99Ms; })),
-                 bench::Format("%.0f %% of a core", 100 * MedianOf(runs, [](const LoadResult& r) { return r.hostCpuShare; })),
-                 bench::Format("%.0f %% of a core", 100 * MedianOf(runs, [](const LoadResult& r) { return r.clientCpuShare; })),
+                 std::to_string(expected - delivered), Spread(Values(runs, median), "%.2f") + " ms",
+                 Spread(Values(runs, p99), "%.2f") + " ms", Spread(Values(runs, cpu), "%.0f", 100),
+                 Spread(Values(runs, perDelivery), "%.2f") + " us",
+                 bench::Format("%.0f %% of a core",
+                               100 * Median(Values(runs, [](const LoadResult& r) { return r.clientCpuShare; }))),
                  std::to_string(dropped)});
     }
-    auto ratio = [&](auto figure) {
-      const double plainValue = MedianOf(results[1], figure);
-      return plainValue > 0 ? MedianOf(results[0], figure) / plainValue : 0.0;
+    if (!bothOk) continue;
+    // The ratio of the medians, and the spread of the ratio within each round's pair.
+    auto ratio = [&](Figure figure) {
+      const double plainValue = Median(Values(results[1], figure));
+      std::vector<double> perRound;
+      for (int round = 0; round < rounds; ++round) {
+        const double p = figure(results[1][static_cast<std::size_t>(round)]);
+        if (p > 0) perRound.push_back(figure(results[0][static_cast<std::size_t>(round)]) / p);
+      }
+      const double overall = plainValue > 0 ? Median(Values(results[0], figure)) / plainValue : 0.0;
+      return bench::Format("%.2f", overall) + " (rounds " + Spread(perRound, "%.2f") + ")";
     };
-    ratios.push_back(std::to_string(clients) + " clients, Ravelin / plain relay: latency median " +
-                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.medianMs; })) + ", p99 " +
-                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.p99Ms; })) + ", host CPU " +
-                     bench::Format("%.2f", ratio([](const LoadResult& r) { return r.hostCpuShare; })));
+    ratios.push_back(std::to_string(clients) + " clients, Ravelin / plain relay: latency median " + ratio(median) +
+                     ", p99 " + ratio(p99) + ", host CPU " + ratio(cpu) + ", host CPU per delivery " +
+                     ratio(perDelivery));
   }
   table.Print();
   std::printf("\n");

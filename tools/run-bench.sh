@@ -23,7 +23,7 @@ programs=(
   "$bench/mixing_bench 2 5"
   "$bench/video_bench 3"
   "$bench/net_bench"
-  "$bench/session_bench"  # the session relay under 32 and 127 clients, 20 s each
+  "$bench/session_bench"  # the session relay under 32 and 127 clients, 3 rounds of 10 s against a plain relay
 )
 # Built only where Boost.Graph is installed.
 if [ -x "$bench/path_find_bench" ]; then programs+=("$bench/path_find_bench"); fi

@@ -11,6 +11,8 @@ namespace {
 // Sent bytes are given back a chunk at a time; a chunk never holds more than
 // this beyond the message that started it.
 constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kFirstChunkBytes = 1024;
+constexpr std::size_t kKeptChunkBytes = 4096;  // an emptied chunk up to this size stays for reuse
 }  // namespace
 
 HostOutboxes::HostOutboxes(std::size_t perConnection, std::size_t total)
@@ -53,11 +55,16 @@ int HostOutboxes::LargestBacklog() const {
 void HostOutboxes::Queue(int slot, std::string_view bytes, std::vector<int>& toClose) {
   Outbox* box = Find(slot);
   if (box == nullptr || bytes.empty()) return;
-  if (box->chunks.empty() || box->chunks.back().size() >= kChunkBytes) {
-    box->chunks.emplace_back();
-    box->chunks.back().reserve(std::max(kChunkBytes, bytes.size()));
+  if (box->chunks.empty() || box->chunks.back().size() >= kChunkBytes) box->chunks.emplace_back();
+  std::string& chunk = box->chunks.back();
+  const std::size_t needed = chunk.size() + bytes.size();
+  if (needed > chunk.capacity()) {
+    // A pass usually leaves a connection a few texts, so a chunk starts small
+    // and doubles up to the chunk size; a whole chunk up front for each of a
+    // hundred connections each pass would keep the allocator mapping memory.
+    chunk.reserve(std::max(needed, std::min(kChunkBytes, std::max(kFirstChunkBytes, 2 * chunk.capacity()))));
   }
-  box->chunks.back().append(bytes);
+  chunk.append(bytes);
   box->backlog += bytes.size();
   total_ += bytes.size();
   if (box->backlog > perConnection_) {
@@ -77,7 +84,7 @@ std::size_t HostOutboxes::Flush(int slot, const SendFunction& send, bool& failed
   Outbox* box = Find(slot);
   if (box == nullptr) return 0;
   std::size_t moved = 0;
-  while (!box->chunks.empty()) {
+  while (box->backlog > 0) {
     const std::string& front = box->chunks.front();
     const long n = send(front.data() + box->sentOfFront, front.size() - box->sentOfFront);
     if (n < 0) {
@@ -90,8 +97,12 @@ std::size_t HostOutboxes::Flush(int slot, const SendFunction& send, bool& failed
     box->backlog -= taken;
     total_ -= taken;
     if (box->sentOfFront == front.size()) {
-      box->chunks.pop_front();
       box->sentOfFront = 0;
+      if (box->chunks.size() == 1 && front.capacity() <= kKeptChunkBytes) {
+        box->chunks.front().clear();  // kept for the next pass's few texts: no allocation each pass
+      } else {
+        box->chunks.pop_front();
+      }
     } else if (taken == 0) {
       break;
     }

@@ -31,6 +31,7 @@ void NET_SESSION_ALLOW_JOIN(RtInt flag) {
   SessionState& session = Session();
   RtMutexHold hold(session.lock);
   session.accepting = flag != 0;
+  WakeSessionThread(session);
 }
 
 RtInt NET_SESSION_ACTIVE() {

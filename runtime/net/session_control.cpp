@@ -95,6 +95,7 @@ void ResetSession(SessionState& session, bool forgetPlayers) {
     {
       RtMutexHold hold(session.lock);
       session.stopRequest = true;
+      WakeSessionThread(session);
     }
     session.thread.join();  // the thread closes its sockets on the way out
   }
@@ -175,6 +176,7 @@ std::uint16_t CreatePlayer(SessionState& session, std::string_view name, bool hi
     player.hidden = hidden ? 1 : 0;
     player.name.assign(name);
     record = session.localPlayers.insert(session.localPlayers.end(), std::move(player));
+    WakeSessionThread(session);
   }
   for (AnswerClock clock; clock.TimeLeft(); clock.Sleep()) {
     RtMutexHold hold(session.lock);

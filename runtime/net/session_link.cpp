@@ -116,6 +116,16 @@ std::vector<platform::SocketHandle> Handles(const std::vector<int>& slots) {
 }
 }  // namespace
 
+bool Watch(platform::ReadinessWatch& watch, int slot, bool readable, bool writable) {
+  SlotView view;
+  return LookUpSlot(slot, view) && watch.Watch(view.handle, slot, readable, writable);
+}
+
+void Forget(platform::ReadinessWatch& watch, int slot) {
+  SlotView view;
+  if (LookUpSlot(slot, view)) watch.Forget(view.handle);
+}
+
 void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs) {
   platform::WaitAnyReady(Handles(readable), Handles(writable), timeoutMs);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/readiness_watch.h"
+
 namespace ravelin::net::link {
 
 bool Start();  // one count on the socket layer
@@ -35,6 +37,10 @@ long SendSome(int slot, const char* bytes, std::size_t count);
 bool SendAll(int slot, const std::string& bytes, int stallMs);
 // Bytes received, 0 when the peer closed, kWouldBlock when nothing waits, -1 on failure.
 long Receive(int slot, char* buffer, std::size_t count);
+// Watches a slot for bytes and/or room, reported under its slot number;
+// neither takes it off the watch (as Forget, which comes before its Close).
+bool Watch(platform::ReadinessWatch& watch, int slot, bool readable, bool writable);
+void Forget(platform::ReadinessWatch& watch, int slot);
 // Waits up to timeoutMs for any of the `readable` slots to have bytes (or a
 // close) waiting, or any of the `writable` ones to take bytes again.
 void WaitForTraffic(const std::vector<int>& readable, const std::vector<int>& writable, int timeoutMs);

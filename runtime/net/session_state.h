@@ -15,6 +15,7 @@
 #include "net/player_ids.h"
 #include "net/rt_mutex.h"
 #include "net/session_message.h"
+#include "platform/readiness_watch.h"
 
 namespace ravelin::net {
 
@@ -57,9 +58,17 @@ struct SessionState {
   std::deque<SessionMessage> replies;     // answers to this machine's queries
   std::vector<std::uint16_t> leaveEvents;  // ids that left, oldest first (host only)
   std::int32_t lastSenderId = 0;
+  // The session thread's watch while it runs: news for the thread (a player
+  // to register, a stop, the accepting flag) wakes it through this.
+  platform::ReadinessWatch* threadWatch = nullptr;
 
   std::thread thread;  // the session thread; only the program's thread starts and joins it
 };
+
+// Tells the session thread, if one runs, of news in the state; the caller holds the lock.
+inline void WakeSessionThread(SessionState& session) {
+  if (session.threadWatch != nullptr) session.threadWatch->Wake();
+}
 
 // The process's session, made on first use; the program's end ends it.
 SessionState& Session();

@@ -1,10 +1,13 @@
-// The words the socket calls answer in, over real connections on 127.0.0.1.
+// The words the socket calls answer in, and the readiness watch a session
+// host sleeps on, over real connections on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/readiness_watch.h"
 #include "platform/socket_wait.h"
 #include "platform/sockets.h"
 
@@ -93,6 +96,60 @@ TEST_F(StreamPair, AWaitWithNothingToReadAnswersTimedOut) {
   EXPECT_EQ(platform::WaitAnyReady({caller_}, {}, 0), SocketResult::TimedOut);
   EXPECT_EQ(platform::WaitAnyReady({caller_}, {caller_}, kPatienceMs), SocketResult::Done)
       << "a fresh connection can take bytes";
+}
+
+// Bytes that came before a socket was watched (as on a connection the host
+// accepts while its peer is already talking) are reported by the next wait;
+// once read, the socket is quiet again; room is reported only when asked for.
+TEST_F(StreamPair, AWatchReportsBytesThatCameBeforeItAndRoomOnlyWhenAsked) {
+  platform::ReadinessWatch watch;
+  ASSERT_TRUE(watch.Usable());
+  ASSERT_EQ(platform::SendSome(answerer_, "abc", 3).result, SocketResult::Done);
+  ASSERT_TRUE(watch.Watch(caller_, 7, true, false));
+  std::vector<platform::ReadyEvent> ready;
+  ASSERT_EQ(watch.Wait(ready, kPatienceMs), SocketResult::Done);
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_EQ(ready[0].key, 7);
+  EXPECT_TRUE(ready[0].readable);
+  EXPECT_FALSE(ready[0].writable) << "room was not asked for";
+
+  char buffer[8];
+  ASSERT_EQ(platform::ReceiveSome(caller_, buffer, sizeof buffer).bytes, 3u);
+  EXPECT_EQ(watch.Wait(ready, 0), SocketResult::TimedOut);
+  EXPECT_TRUE(ready.empty());
+
+  ASSERT_TRUE(watch.Watch(caller_, 7, true, true));
+  ASSERT_EQ(watch.Wait(ready, kPatienceMs), SocketResult::Done);
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_TRUE(ready[0].writable);
+  EXPECT_FALSE(ready[0].readable);
+}
+
+// A socket watched for neither (a peer the host reads no more for now) is off
+// the watch: its hang-up does not wake every wait.
+TEST_F(StreamPair, ASocketWatchedForNeitherIsNotReportedEvenWhenItsPeerHasGone) {
+  platform::ReadinessWatch watch;
+  ASSERT_TRUE(watch.Watch(caller_, 1, true, false));
+  ASSERT_TRUE(watch.Watch(caller_, 1, false, false));
+  CloseAnswerer();
+  std::vector<platform::ReadyEvent> ready;
+  EXPECT_EQ(watch.Wait(ready, 0), SocketResult::TimedOut);
+  EXPECT_TRUE(ready.empty());
+  ASSERT_TRUE(watch.Watch(caller_, 1, true, false));
+  ASSERT_EQ(watch.Wait(ready, kPatienceMs), SocketResult::Done);
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_TRUE(ready[0].readable) << "watched again, the close is there to read";
+}
+
+// A wake that comes before the wait still ends it, once, and names no socket.
+TEST(ReadinessWatch, AWakeEndsTheNextWaitOnce) {
+  platform::ReadinessWatch watch;
+  std::vector<platform::ReadyEvent> ready;
+  watch.Wake();
+  watch.Wake();
+  EXPECT_EQ(watch.Wait(ready, kPatienceMs), SocketResult::Done);
+  EXPECT_TRUE(ready.empty());
+  EXPECT_EQ(watch.Wait(ready, 0), SocketResult::TimedOut);
 }
 
 TEST(LayerFailures, EachHasADistinctSystemCodeWithAText) {
