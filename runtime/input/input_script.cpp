@@ -561,8 +561,8 @@ void InputRecorder::Finish() {
 
 ParsedScript LoadInputScript(const std::string& path) {
   ParsedScript result;
-  platform::InputFile file;
-  if (!file.open(path)) {
+  platform::ProgramFile file;
+  if (!file.open(path, platform::ProgramFile::Mode::ReadExisting)) {
     result.error = "cannot read " + path;
     return result;
   }
