@@ -110,7 +110,7 @@ class PythonServer {
     output_ = ravelin::testing::MakeTempDirectory("net-server") + "/output.txt";
     args.insert(args.begin(), "/usr/bin/python3");
     process_ = std::make_unique<ravelin::testing::ChildProcess>(
-        ravelin::testing::ChildProcess::Options{args, {{"PYTHONUNBUFFERED", "1"}}, "", output_});
+        ravelin::testing::ChildProcess::Options{args, {{"PYTHONUNBUFFERED", "1"}}, {}, "", output_});
     ravelin::testing::WaitUntil([this] { return ReadPort() || !process_->Running(); },
                                 std::chrono::seconds(20));
   }
