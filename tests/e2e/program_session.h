@@ -33,6 +33,9 @@ inline void HoldKeysUntilEnd(ChildProcess& child, const std::string& keys) {
   WaitUntil([&] { return !child.Running(); }, kEndTimeout);
 }
 
+// The probe program the lifecycle and ending tests drive.
+inline std::string LifecycleProbe() { return TestBinaryDirectory() + "/lifecycle_probe"; }
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
