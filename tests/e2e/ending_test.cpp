@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "platform/sockets.h"
@@ -231,11 +232,16 @@ class PrivateDisplay {
   void End() { server_.reset(); }  // killed outright, as a crashing server goes
 
  private:
+  // The display's number is the line of digits alone: the server's complaints
+  // about displays already taken (on standard error, in the same file) come first.
   int Number() const {
-    const std::string text = ravelin::testing::ReadFile(output_);
-    const std::size_t end = text.find('\n');  // the number is complete once its line is
-    if (end == std::string::npos || end == 0) return -1;
-    return std::atoi(text.c_str());
+    std::istringstream lines(ravelin::testing::ReadFile(output_));
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (lines.eof()) break;  // the number is complete once its line is
+      if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return std::atoi(line.c_str());
+    }
+    return -1;
   }
   std::string folder_;
   std::string output_;
