@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>  // Required for: ssize_t, off_t (their widths only)
 #include <type_traits>
 
 namespace ravelin::files {
@@ -62,10 +61,12 @@ struct NamedType {
   std::string_view name;
   CType type;
 };
+// ssize_t and off_t as the 64-bit Linux we build for has them: a signed
+// pointer-sized integer and a signed 64-bit one.
 constexpr NamedType kTypedefs[] = {
-    {"size_t", IntegerType<std::size_t>()},     {"ssize_t", IntegerType<ssize_t>()},
+    {"size_t", IntegerType<std::size_t>()},     {"ssize_t", IntegerType<std::ptrdiff_t>()},
     {"ptrdiff_t", IntegerType<std::ptrdiff_t>()}, {"intptr_t", IntegerType<std::intptr_t>()},
-    {"uintptr_t", IntegerType<std::uintptr_t>()}, {"off_t", IntegerType<off_t>()},
+    {"uintptr_t", IntegerType<std::uintptr_t>()}, {"off_t", IntegerType<std::int64_t>()},
     {"wchar_t", IntegerType<wchar_t>()},        {"int8_t", CType::kInt8},
     {"uint8_t", CType::kUInt8},                 {"int16_t", CType::kInt16},
     {"uint16_t", CType::kUInt16},               {"int32_t", CType::kInt32},

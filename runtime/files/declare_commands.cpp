@@ -62,26 +62,26 @@ float NumberToFloat(double number) {
 // An argument converted to a declared parameter's type, as a C prototype would;
 // false for what C would not convert (a number to a pointer, a pointer to a number).
 bool ToParameter(const RtCallArgument& argument, CType type, CValue& value) {
-  const bool isNumber = argument.isNumber();
-  const bool isPointer = argument.kind() == RtCallArgument::Kind::kPointer;
+  const bool isNumber = argument.IsNumber();
+  const bool isPointer = argument.ArgumentKind() == RtCallArgument::Kind::kPointer;
   switch (type) {
     case CType::kFloat:
       if (isPointer) return false;
-      value.single = isNumber ? NumberToFloat(argument.number()) : static_cast<float>(argument.integer());
+      value.single = isNumber ? NumberToFloat(argument.Number()) : static_cast<float>(argument.Integer());
       return true;
     case CType::kDouble:
       if (isPointer) return false;
-      value.number = isNumber ? argument.number() : static_cast<double>(argument.integer());
+      value.number = isNumber ? argument.Number() : static_cast<double>(argument.Integer());
       return true;
     case CType::kPointer:
       if (isNumber) return false;
-      value.pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(argument.integer()));
+      value.pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(argument.Integer()));
       return true;
     case CType::kVoid:
       return false;
     default:
-      if (isNumber) return NumberToInteger(argument.number(), type, value.integer);
-      value.integer = argument.integer();  // narrowed to its width when passed
+      if (isNumber) return NumberToInteger(argument.Number(), type, value.integer);
+      value.integer = argument.Integer();  // narrowed to its width when passed
       return true;
   }
 }
@@ -89,15 +89,15 @@ bool ToParameter(const RtCallArgument& argument, CType type, CValue& value) {
 // An argument as it goes without a declared type: through "..." (ints as int)
 // or to a function found by symbol (ints widened to 64 bits, as registers hold them).
 CType PassedAs(const RtCallArgument& argument, bool intsAsInt, CValue& value) {
-  switch (argument.kind()) {
-    case RtCallArgument::Kind::kNumber: value.number = argument.number(); return CType::kDouble;
+  switch (argument.ArgumentKind()) {
+    case RtCallArgument::Kind::kNumber: value.number = argument.Number(); return CType::kDouble;
     case RtCallArgument::Kind::kPointer:
-      value.pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(argument.integer()));
+      value.pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(argument.Integer()));
       return CType::kPointer;
-    case RtCallArgument::Kind::kInt: value.integer = argument.integer(); return intsAsInt ? CType::kInt32 : CType::kInt64;
+    case RtCallArgument::Kind::kInt: value.integer = argument.Integer(); return intsAsInt ? CType::kInt32 : CType::kInt64;
     case RtCallArgument::Kind::kInt64: break;
   }
-  value.integer = argument.integer();
+  value.integer = argument.Integer();
   return CType::kInt64;
 }
 

@@ -56,7 +56,7 @@ void FILE_COPY(const RtString& source, const RtString& destination) {
   ProgramFile out;
   // A missing source leaves the destination alone.
   if (!from.Open(TextOf(source), VirtualFile::Mode::ReadExisting) || !UsableFileName(to) || IsMemoryFileName(to) ||
-      !out.open(std::string(to), ProgramFile::Mode::ReplaceAndOpen)) {
+      !out.Open(std::string(to), ProgramFile::Mode::ReplaceAndOpen)) {
     ravelin::RecordError(ravelin::kErrorNoSuchFile);
     return;
   }
@@ -64,9 +64,9 @@ void FILE_COPY(const RtString& source, const RtString& destination) {
   char buffer[kChunk];
   for (std::uint64_t left = from.Size(); left > 0;) {
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
-    if (!from.ReadExact(buffer, count) || out.write(buffer, count) != count) {
+    if (!from.ReadExact(buffer, count) || out.Write(buffer, count) != count) {
       // An abandoned copy leaves no half file behind, and says so.
-      out.close();
+      out.Close();
       ravelin::platform::RemoveFile(std::string(to));
       ravelin::RecordError(ravelin::kErrorNoSuchFile);
       return;

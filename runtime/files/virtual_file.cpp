@@ -27,13 +27,13 @@ bool VirtualFile::Open(std::string_view name, Mode mode) {
     size_ = size;  // 0 when the name reaches no block
     return memory_ != nullptr;
   }
-  if (!UsableFileName(name) || !file_.open(std::string(name), mode)) return false;
-  size_ = file_.size();
+  if (!UsableFileName(name) || !file_.Open(std::string(name), mode)) return false;
+  size_ = file_.Size();
   return true;
 }
 
 void VirtualFile::Close() {
-  file_.close();
+  file_.Close();
   memory_.reset();
   size_ = 0;
   position_ = 0;
@@ -44,10 +44,11 @@ std::size_t VirtualFile::ReadSome(void* buffer, std::size_t count) {
   if (IsMemory()) {
     if (position_ < size_) {
       got = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - position_));
-      std::memcpy(buffer, memory_->data() + position_, got);
+      // An empty read may come with no buffer at all (an empty vector's data()).
+      if (got > 0) std::memcpy(buffer, memory_->data() + position_, got);
     }
   } else {
-    got = file_.read(buffer, count);
+    got = file_.Read(buffer, count);
   }
   // The position follows what really arrived, so it never runs ahead of the file.
   position_ += got;
@@ -79,7 +80,7 @@ bool VirtualFile::ReadInt32(std::int32_t& value) {
 
 bool VirtualFile::Seek(std::uint64_t offset) {
   if (!IsOpen() || offset > size_) return false;
-  if (IsDisk() && !file_.seek(static_cast<std::int64_t>(offset), Origin::Start)) return false;
+  if (IsDisk() && !file_.Seek(static_cast<std::int64_t>(offset), Origin::Start)) return false;
   position_ = offset;
   return true;
 }
@@ -93,7 +94,7 @@ bool VirtualFile::Move(std::int64_t offset, Origin origin) {
   if (IsMemory()) {
     // Reads copy from the block at the position: it must never lie before it.
     if (target < 0) return false;
-  } else if (!file_.seek(offset, origin)) {
+  } else if (!file_.Seek(offset, origin)) {
     return false;
   }
   // On disk the system moved from its own idea of the end, which a writer
@@ -102,6 +103,6 @@ bool VirtualFile::Move(std::int64_t offset, Origin origin) {
   return true;
 }
 
-std::size_t VirtualFile::Write(const void* bytes, std::size_t count) { return file_.write(bytes, count); }
+std::size_t VirtualFile::Write(const void* bytes, std::size_t count) { return file_.Write(bytes, count); }
 
 }  // namespace ravelin::files

@@ -33,7 +33,7 @@ class VirtualFile {
   void Close();  // closes the file and clears every field
 
   bool IsOpen() const { return IsDisk() || IsMemory(); }
-  bool IsDisk() const { return file_.isOpen(); }
+  bool IsDisk() const { return file_.IsOpen(); }
   bool IsMemory() const { return memory_ != nullptr; }
   std::uint64_t Size() const { return size_; }  // 0 for a file opened for writing
   std::uint64_t Position() const { return position_; }

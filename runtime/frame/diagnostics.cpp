@@ -22,7 +22,7 @@ void DEBUG_BREAK(RtInt line) {
   RuntimeState& rt = Runtime();
   char text[16];
   std::snprintf(text, sizeof text, "BP%x", static_cast<unsigned>(line));
-  if (rt.renderer && rt.renderer->window()) rt.renderer->window()->Hide();
+  if (rt.renderer && rt.renderer->Window()) rt.renderer->Window()->Hide();
   platform::DebuggerOutput(text);
   SetPaused(false);
   if (rt.input) {

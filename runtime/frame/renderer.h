@@ -34,15 +34,15 @@ class OpenGLDirirari {
   // Hands the 2D layer its surface; it keeps its GL objects in this context
   // until the Renderer goes.
   void AttachDrawing2D(std::unique_ptr<ContextClient> layer);
-  ContextClient* drawing2D() const { return drawing2D_.get(); }
+  ContextClient* Drawing2D() const { return drawing2D_.get(); }
   // Hands the 3D engine the context, which it keeps (shader objects) until
   // the Renderer goes; it hears of the surface after the 2D layer.
   void AttachEngine3D(std::unique_ptr<ContextClient> engine);
-  ContextClient* engine3D() const { return engine3D_.get(); }
+  ContextClient* Engine3D() const { return engine3D_.get(); }
   // Tells the 2D layer the surface is (again) the whole window.
   void ResetSurface();
 
-  platform::Window* window() const { return window_.get(); }
+  platform::Window* Window() const { return window_.get(); }
 
   // Called by Present with the frame's index once it is drawn, before it is
   // shown (its picture is still in the back buffer).

@@ -9,9 +9,9 @@ namespace {
 void PauseForFocus(bool paused) {
   RuntimeState& rt = Runtime();
   // A program built for the debugger keeps running while the debugger has the focus.
-  if (rt.settings.debugMode != 0 || !rt.running || !rt.renderer || !rt.renderer->window()) return;
+  if (rt.settings.debugMode != 0 || !rt.running || !rt.renderer || !rt.renderer->Window()) return;
   std::string title = rt.windowTitle.Data();
-  rt.renderer->window()->SetTitle(paused ? title + " <pause>" : title);
+  rt.renderer->Window()->SetTitle(paused ? title + " <pause>" : title);
   SetPaused(paused);
 }
 }  // namespace

@@ -19,7 +19,7 @@ struct Placed {
 bool Place(const ravelin::SpriteTable& sprites, int slot, int frame, bool animated, int x, int y,
            Placed& out) {
   const ravelin::SpriteRecord* r = sprites.Record(slot);
-  if (r == nullptr || r->empty()) return false;
+  if (r == nullptr || r->Empty()) return false;
   out = {slot, r, x, y, 0, 0, r->width, r->height};
   ravelin::FrameCell cell;
   if (animated && ravelin::FrameCellOf(*r, frame, cell)) {

@@ -16,7 +16,7 @@ struct BackgroundSet {
   int tileSize = 0;
   int columns = 0;
   int rows = 0;
-  bool loaded() const { return columns > 0 && rows > 0; }
+  bool Loaded() const { return columns > 0 && rows > 0; }
 };
 
 struct DrawState2D {

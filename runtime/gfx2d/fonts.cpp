@@ -28,7 +28,7 @@ void InstallBuiltinFont(Renderer2D& renderer, int slot) {
 
 // Cell size and row count of the font in a slot; false when the slot is empty.
 bool FontGrid(const ravelin::SpriteRecord* r, int& cellWidth, int& cellHeight, int& rows) {
-  if (r == nullptr || r->empty()) return false;
+  if (r == nullptr || r->Empty()) return false;
   rows = r->width >= r->height ? 8 : 16;
   cellWidth = r->width / 16;
   cellHeight = r->height / rows;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gfx2d/picture_save.h"
 #include "gfx2d/picture_writers.h"
 #include "gfx2d/renderer2d.h"
 #include "gfx2d/window_grab.h"
@@ -83,24 +84,14 @@ std::string FrameFileName(std::int64_t frame) {
 }
 
 bool SaveDrawnFrame(Renderer2D& renderer, const std::string& path) {
-  if (!renderer.contextAlive || renderer.screenWidth <= 0 || renderer.screenHeight <= 0) return false;
   BgrPicture picture;
-  picture.width = renderer.screenWidth;
-  picture.height = renderer.screenHeight;
-  picture.stride = static_cast<std::size_t>(picture.width) * 3;
-  std::vector<std::uint8_t> rows(picture.stride * static_cast<std::size_t>(picture.height));
-  {
-    WindowReadScope window(renderer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, picture.width, picture.height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
-  }
-  picture.rows = rows;
+  std::vector<std::uint8_t> rows;
+  if (!ReadWindowPicture(renderer, rows, picture)) return false;
   std::vector<std::uint8_t> png;
   if (!EncodePng(picture, std::nullopt, png)) return false;
   platform::ProgramFile file;
-  if (!file.open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
-  return file.write(png.data(), png.size()) == png.size();
+  if (!file.Open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
+  return file.Write(png.data(), png.size()) == png.size();
 }
 
 }  // namespace ravelin

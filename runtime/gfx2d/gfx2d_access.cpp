@@ -16,7 +16,7 @@ Renderer2D* QueueingRenderer() {
   const OpenGLDirirari* renderer = Runtime().renderer.get();
   if (renderer == nullptr || !renderer->contextAlive) return nullptr;
   // The only 2D layer start-up ever attaches is a Renderer2D.
-  auto* layer = static_cast<Renderer2D*>(renderer->drawing2D());
+  auto* layer = static_cast<Renderer2D*>(renderer->Drawing2D());
   return layer != nullptr && layer->contextAlive ? layer : nullptr;
 }
 

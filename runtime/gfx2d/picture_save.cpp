@@ -32,14 +32,12 @@ bool WritePicture(Renderer2D& renderer, const BgrPicture& picture, std::string_v
 
 }  // namespace
 
-bool SaveWindow(Renderer2D& renderer, std::string_view name) {
+bool ReadWindowPicture(Renderer2D& renderer, std::vector<std::uint8_t>& rows, BgrPicture& picture) {
   if (!renderer.contextAlive || renderer.screenWidth <= 0 || renderer.screenHeight <= 0) return false;
-  renderer.FlushSprites();
-  BgrPicture picture;
   picture.width = renderer.screenWidth;
   picture.height = renderer.screenHeight;
   picture.stride = static_cast<std::size_t>(picture.width) * 3;
-  std::vector<std::uint8_t> rows(picture.stride * static_cast<std::size_t>(picture.height));
+  rows.assign(picture.stride * static_cast<std::size_t>(picture.height), 0);
   {
     WindowReadScope window(renderer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -47,12 +45,20 @@ bool SaveWindow(Renderer2D& renderer, std::string_view name) {
     glReadPixels(0, 0, picture.width, picture.height, GL_BGR, GL_UNSIGNED_BYTE, rows.data());
   }
   picture.rows = rows;
-  return WritePicture(renderer, picture, name);
+  return true;
+}
+
+bool SaveWindow(Renderer2D& renderer, std::string_view name) {
+  if (!renderer.contextAlive) return false;
+  renderer.FlushSprites();
+  BgrPicture picture;
+  std::vector<std::uint8_t> rows;
+  return ReadWindowPicture(renderer, rows, picture) && WritePicture(renderer, picture, name);
 }
 
 bool SaveSprite(Renderer2D& renderer, int slot, std::string_view name) {
   const SpriteRecord* record = renderer.sprites.Record(slot);
-  if (!renderer.contextAlive || record == nullptr || record->empty() || record->texture == 0 ||
+  if (!renderer.contextAlive || record == nullptr || record->Empty() || record->texture == 0 ||
       record->texWidth < record->width || record->texHeight < record->height) {
     return false;
   }

@@ -108,7 +108,7 @@ void Renderer2D::QueueSprite(int slot, GLuint texture, GLint wrap, bool clockwis
 }
 
 void Renderer2D::DrawBatch() {
-  const BatchState& state = batch_.state();
+  const BatchState& state = batch_.State();
   gl_.UnitOneOff();
   gl_.Bind(state.texture, true);
   gl_.SetFilter(state.filter);
@@ -162,7 +162,7 @@ int Renderer2D::DrawingAreaHeight() const {
 }
 
 void Renderer2D::DrawBackground(const BackgroundSet& set) {
-  if (!contextAlive || !set.loaded()) return;
+  if (!contextAlive || !set.Loaded()) return;
   FlushSprites();
   glDisable(GL_ALPHA_TEST);
   BindSprite(-1);

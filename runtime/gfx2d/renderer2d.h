@@ -48,7 +48,7 @@ class Renderer2D final : public ContextClient {
                    QuadSplit split, bool projected = false, bool onlyOpaqueTexels = false);
   // Draws every queued quad now.
   void FlushSprites() {
-    if (!batch_.empty()) DrawBatch();
+    if (!batch_.Empty()) DrawBatch();
   }
   // Program code is about to use GL itself (a texture name was handed out):
   // queued quads go out and no GL state is assumed afterwards.

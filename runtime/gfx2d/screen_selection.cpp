@@ -87,7 +87,7 @@ void UseScreen(Renderer2D& renderer, int screen) {
   if (screen >= 0) {
     record = renderer.screens.Record(screen);
     const SpriteRecord* sprite = record != nullptr ? renderer.sprites.Record(record->sprite) : nullptr;
-    if (sprite == nullptr || sprite->empty() || sprite->texture == 0) return;
+    if (sprite == nullptr || sprite->Empty() || sprite->texture == 0) return;
   }
   LeaveScreen(renderer, true);
   if (record == nullptr) return;

@@ -36,11 +36,11 @@ class SpriteBatch {
   // Up to this many vertices per draw call (16-bit indices).
   static constexpr std::size_t kMaxVertices = 16384;
 
-  bool empty() const { return vertices_.empty(); }
-  const BatchState& state() const { return state_; }
+  bool Empty() const { return vertices_.empty(); }
+  const BatchState& State() const { return state_; }
   // Whether a quad with this state can join without sending the batch first.
   bool Accepts(const BatchState& state) const {
-    return empty() || (state == state_ && vertices_.size() + 4 <= kMaxVertices);
+    return Empty() || (state == state_ && vertices_.size() + 4 <= kMaxVertices);
   }
   // Appends a quad; the batch must accept its state.
   void Add(const BatchState& state, const BatchVertex (&quad)[4], QuadSplit split);

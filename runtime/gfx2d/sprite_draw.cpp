@@ -15,7 +15,7 @@ namespace {
 // The sprite's record when it can be drawn, or null (then nothing is drawn).
 const SpriteRecord* Drawable(Renderer2D* renderer, int sprite) {
   const SpriteRecord* r = renderer != nullptr ? renderer->sprites.Record(sprite) : nullptr;
-  if (r == nullptr || r->empty() || r->texWidth <= 0 || r->texHeight <= 0) return nullptr;
+  if (r == nullptr || r->Empty() || r->texWidth <= 0 || r->texHeight <= 0) return nullptr;
   return r;
 }
 

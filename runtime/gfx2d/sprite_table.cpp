@@ -36,7 +36,7 @@ void SpriteTable::Free(int slot) {
 
 void SpriteTable::FreeAll() {
   for (int slot = 0; slot < kSpriteSlots; ++slot) {
-    if (records_[static_cast<std::size_t>(slot)].texture != 0 || !records_[static_cast<std::size_t>(slot)].empty()) {
+    if (records_[static_cast<std::size_t>(slot)].texture != 0 || !records_[static_cast<std::size_t>(slot)].Empty()) {
       Free(slot);
     }
   }
@@ -69,8 +69,8 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
                  UploadImage(decodeBuffer, 0, 0, 0, 0, target, contextAlive_, textureBuilder);
       break;
     case DecodedInto::kRows:
-      width = textureBuilder.pictureWidth();
-      height = textureBuilder.pictureHeight();
+      width = textureBuilder.PictureWidth();
+      height = textureBuilder.PictureHeight();
       uploaded = width > 0 && height > 0 &&
                  (normalMap ? UploadBuiltTexture(textureBuilder, target, contextAlive_)
                             : streamed.Finish());
@@ -85,7 +85,7 @@ bool SpriteTable::Load(int slot, std::span<const std::uint8_t> bytes, const std:
   r->width = static_cast<std::int16_t>(width);
   r->height = static_cast<std::int16_t>(height);
   r->mipCopyOwed = !font;
-  r->opaque = textureBuilder.pictureOpaque();
+  r->opaque = textureBuilder.PictureOpaque();
   return true;
 }
 
@@ -109,7 +109,7 @@ DecodeLimits SpriteTable::TextureLimits() const {
 
 int SpriteTable::FirstFreeSprite() const {
   for (int slot = 0; slot < kFirstFontSlot; ++slot) {
-    if (records_[static_cast<std::size_t>(slot)].empty()) return slot;
+    if (records_[static_cast<std::size_t>(slot)].Empty()) return slot;
   }
   return -1;
 }

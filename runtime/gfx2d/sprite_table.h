@@ -30,7 +30,7 @@ struct SpriteRecord {
   std::int16_t frameWidth = 0;  // animation frame size; 0 = not set
   std::int16_t frameHeight = 0;
 
-  bool empty() const { return width == 0; }
+  bool Empty() const { return width == 0; }
 };
 
 // Where an upload puts its texture names, and how it treats the picture.

@@ -259,7 +259,7 @@ TexelBuffer PadAndFlip(const ImageBuffer& image, int x, int y, int width, int he
   TextureBuilder builder;
   builder.Configure(false);
   builder.FromImage(image, x, y, width, height);
-  return std::move(builder.texture());
+  return std::move(builder.Texture());
 }
 
 void BleedColours(TexelBuffer& buffer) {

@@ -61,13 +61,13 @@ class TextureBuilder final : public PictureRows {
   void FromImage(const ImageBuffer& image, int x, int y, int width, int height);
 
   // The whole texture; valid only when it was not built through the ring.
-  TexelBuffer& texture() { return texture_; }
+  TexelBuffer& Texture() { return texture_; }
   // Whether every texel of the picture (not the padding) has alpha 255.
-  bool pictureOpaque() const { return opaque_; }
-  int pictureWidth() const { return width_; }
-  int pictureHeight() const { return height_; }
+  bool PictureOpaque() const { return opaque_; }
+  int PictureWidth() const { return width_; }
+  int PictureHeight() const { return height_; }
   // Two spare buffers for the mip levels made from the texture.
-  TexelBuffer& spare(int i) { return spares_[i]; }
+  TexelBuffer& Spare(int i) { return spares_[i]; }
 
  private:
   static constexpr int kRingRows = 2 * kBandRows;  // rows being written, bled and sent

@@ -59,7 +59,7 @@ void StartMipmappedTexture(GLuint* name, bool contextAlive) {
 
 bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, bool contextAlive) {
   if (!contextAlive || target.texture == nullptr) return false;
-  TexelBuffer& texture = builder.texture();
+  TexelBuffer& texture = builder.Texture();
   if (target.normalMap) ConvertToNormalMap(texture);
 
   SetUnpackState();
@@ -71,7 +71,7 @@ bool UploadBuiltTexture(TextureBuilder& builder, const UploadTarget& target, boo
 
   if (target.mipTexture != nullptr) {
     StartMipmappedTexture(target.mipTexture, contextAlive);
-    UploadMipChain(texture, builder.spare(0), builder.spare(1));
+    UploadMipChain(texture, builder.Spare(0), builder.Spare(1));
   }
   return true;
 }

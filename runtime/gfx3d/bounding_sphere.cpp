@@ -8,9 +8,9 @@ namespace ravelin::gfx3d {
 BoundingSphere EnclosingSphere(const TriangleList& list) {
   BoundingSphere sphere;
   if (list.vertexCount == 0 || list.base == nullptr) return sphere;
-  Vec3 low = list.vertex(0), high = low;
+  Vec3 low = list.Vertex(0), high = low;
   for (std::size_t i = 1; i < list.vertexCount; ++i) {
-    Vec3 v = list.vertex(i);
+    Vec3 v = list.Vertex(i);
     low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
     high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
   }
@@ -18,7 +18,7 @@ BoundingSphere EnclosingSphere(const TriangleList& list) {
          cz = (static_cast<double>(low.z) + high.z) * 0.5;
   double farthest = 0.0;
   for (std::size_t i = 0; i < list.vertexCount; ++i) {
-    Vec3 v = list.vertex(i);
+    Vec3 v = list.Vertex(i);
     double dx = v.x - cx, dy = v.y - cy, dz = v.z - cz;
     farthest = std::max(farthest, dx * dx + dy * dy + dz * dz);
   }

@@ -17,7 +17,7 @@ Vec3 V(RtNumber x, RtNumber y, RtNumber z) { return ravelin::gfx3d::VecOf(x, y, 
 
 // The 2D layer when the outcome of a test is to be drawn: debug mode, in the 3D view.
 ravelin::Renderer2D* DebugLayer(const Dirirari3D& engine) {
-  if (ravelin::Runtime().settings.debugMode == 0 || !engine.scene.viewActive()) return nullptr;
+  if (ravelin::Runtime().settings.debugMode == 0 || !engine.scene.ViewActive()) return nullptr;
   return ravelin::DrawingRenderer();
 }
 

@@ -31,7 +31,7 @@ void Dirirari3D::SetTextures(int spriteA, int spriteB) {
     layer->ForgetGlState();  // unit 1 changed behind the layer's back
   }
   layer->BindSprite(spriteA);
-  if (shaders.current() >= 0) {
+  if (shaders.Current() >= 0) {
     shaders.SetIntUniform("TextureID1", 0);
     shaders.SetIntUniform("TextureID2", 1);
   }
@@ -40,7 +40,7 @@ void Dirirari3D::SetTextures(int spriteA, int spriteB) {
 Dirirari3D* Engine3D() {
   const OpenGLDirirari* renderer = Runtime().renderer.get();
   if (renderer == nullptr || !renderer->contextAlive) return nullptr;
-  return static_cast<Dirirari3D*>(renderer->engine3D());  // the only engine start-up attaches
+  return static_cast<Dirirari3D*>(renderer->Engine3D());  // the only engine start-up attaches
 }
 
 void ShaderLog(std::string_view text) {

@@ -13,9 +13,9 @@ bool SphereHitsFrame(const TriangleList& frame, const BoundingSphere& bound, Vec
   float reach = radius + bound.radius;
   if (reach * reach < LengthSquared(centre - bound.centre)) return false;
   // A first vertex inside the sphere is a hit without a triangle to name.
-  if (LengthSquared(centre - frame.vertex(0)) <= radius * radius) return true;
+  if (LengthSquared(centre - frame.Vertex(0)) <= radius * radius) return true;
   for (std::size_t i = 0; i + 2 < frame.vertexCount; i += 3) {
-    working = SphereTouchesTriangle(frame.vertex(i), frame.vertex(i + 1), frame.vertex(i + 2), centre, radius);
+    working = SphereTouchesTriangle(frame.Vertex(i), frame.Vertex(i + 1), frame.Vertex(i + 2), centre, radius);
     if (working.hit) {
       lastFace = static_cast<std::int32_t>(i);
       return true;
@@ -31,7 +31,7 @@ bool BoxHitsFrame(const TriangleList& frame, const BoundingSphere& bound, const 
   float reach = bound.radius + Length(Vec3{std::fabs(box.half.x), std::fabs(box.half.y), std::fabs(box.half.z)});
   if (reach * reach < LengthSquared(box.centre - bound.centre)) return false;
   for (std::size_t i = 0; i + 2 < frame.vertexCount; i += 3) {
-    if (BoxOverlapsTriangle(box, frame.vertex(i), frame.vertex(i + 1), frame.vertex(i + 2))) {
+    if (BoxOverlapsTriangle(box, frame.Vertex(i), frame.Vertex(i + 1), frame.Vertex(i + 2))) {
       lastFace = static_cast<std::int32_t>(i);
       return true;
     }
@@ -59,7 +59,7 @@ double RayHitsFrame(const TriangleList& frame, Vec3 p, Vec3 q, std::int32_t& las
   double nearest = 0.0;
   for (std::size_t i = 0; i + 2 < frame.vertexCount; i += 3) {
     // Only a hit nearer than the nearest so far can change the answer.
-    const double s = SegmentMeetsTriangleWithin(frame.vertex(i), frame.vertex(i + 1), frame.vertex(i + 2), p, q, 0.0,
+    const double s = SegmentMeetsTriangleWithin(frame.Vertex(i), frame.Vertex(i + 1), frame.Vertex(i + 2), p, q, 0.0,
                                                 nearest == 0.0 ? HUGE_VAL : nearest);
     if (s > 0.0) {
       nearest = s;

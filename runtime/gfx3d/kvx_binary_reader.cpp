@@ -35,23 +35,23 @@ class BinaryReader {
   LoadFailure Read() {
     std::uint32_t magic = 0, frameCount = 0, colourCount = 0, textureCount = 0;
     double version = 0;
-    if (!in_.u32(magic) || magic != kKvxMagic || !in_.f64(version)) return LoadFailure::Read;
+    if (!in_.U32(magic) || magic != kKvxMagic || !in_.F64(version)) return LoadFailure::Read;
     if (!(version >= kKvxOldestVersion && version <= kKvxNewestVersion)) return LoadFailure::Version;
     oldLayout_ = version < kKvxNewestVersion;
-    if (!in_.u32(frameCount) || !in_.u32(colourCount) || !in_.u32(textureCount)) return LoadFailure::Read;
+    if (!in_.U32(frameCount) || !in_.U32(colourCount) || !in_.U32(textureCount)) return LoadFailure::Read;
     // Each table entry and each frame takes bytes of its own: a count the rest
     // of the file cannot hold is refused before anything is allocated.
-    if (colourCount > in_.left() / 4) return LoadFailure::Read;
+    if (colourCount > in_.Left() / 4) return LoadFailure::Read;
     object_.colours.resize(colourCount);
-    for (std::uint32_t& colour : object_.colours) in_.u32(colour);
-    if (textureCount > in_.left() / 8) return LoadFailure::Read;
+    for (std::uint32_t& colour : object_.colours) in_.U32(colour);
+    if (textureCount > in_.Left() / 8) return LoadFailure::Read;
     textures_.resize(textureCount);
     for (TexturePair& pair : textures_) {
-      in_.f32(pair.u);
-      in_.f32(pair.v);
+      in_.F32(pair.u);
+      in_.F32(pair.v);
       if (oldLayout_) pair.v = -pair.v;  // older files store v upside down
     }
-    if (frameCount > in_.left() / 4) return LoadFailure::Read;
+    if (frameCount > in_.Left() / 4) return LoadFailure::Read;
     templates_ = ColourTemplates(object_.colours, oldLayout_);
     object_.frames.reserve(frameCount);
     for (std::uint32_t f = 0; f < frameCount; ++f) {
@@ -63,10 +63,10 @@ class BinaryReader {
  private:
   LoadFailure ReadFrame() {
     std::uint32_t count = 0;
-    if (!in_.u32(count)) return LoadFailure::Read;
+    if (!in_.U32(count)) return LoadFailure::Read;
     const std::size_t header = oldLayout_ ? kKvxOldFrameScaleBytes : 0;
     const std::size_t each = oldLayout_ ? kKvxOldVertexBytes : kKvxVertexBytes;
-    if (in_.left() < header || count > (in_.left() - header) / each || count > textures_.size()) {
+    if (in_.Left() < header || count > (in_.Left() - header) / each || count > textures_.size()) {
       return LoadFailure::Read;
     }
     if (!budget_.Take(count)) return LoadFailure::Memory;
@@ -93,28 +93,28 @@ class BinaryReader {
   }
 
   LoadFailure ReadVertices(MeshFrame& frame, std::size_t count) {
-    const std::uint8_t* p = in_.here();
+    const std::uint8_t* p = in_.Here();
     for (std::size_t i = 0; i < count; ++i, p += kKvxVertexBytes) {
       float xyz[3];
       std::memcpy(xyz, p, sizeof xyz);
       if (!Append(frame, i, xyz[0], xyz[1], xyz[2], p[12], p[13])) return LoadFailure::Read;
     }
-    in_.skip(count * kKvxVertexBytes);
+    in_.Skip(count * kKvxVertexBytes);
     return LoadFailure::None;
   }
 
   LoadFailure ReadOldVertices(MeshFrame& frame, std::size_t count) {
     float offset[3], scale[3];
-    for (float& value : offset) in_.f32(value);
-    for (float& value : scale) in_.f32(value);
-    const std::uint8_t* p = in_.here();
+    for (float& value : offset) in_.F32(value);
+    for (float& value : scale) in_.F32(value);
+    const std::uint8_t* p = in_.Here();
     for (std::size_t i = 0; i < count; ++i, p += kKvxOldVertexBytes) {
       if (!Append(frame, i, (p[0] - offset[0]) * scale[0], (p[1] - offset[1]) * scale[1],
                  (p[2] - offset[2]) * scale[2], p[3], p[4])) {
         return LoadFailure::Read;
       }
     }
-    in_.skip(count * kKvxOldVertexBytes);
+    in_.Skip(count * kKvxOldVertexBytes);
     return LoadFailure::None;
   }
 

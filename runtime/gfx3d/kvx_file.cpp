@@ -33,12 +33,12 @@ bool LoadKvx(std::string_view name, MeshObject& object, VertexBudget& budget) {
   ObjectFileBytes file;
   LoadFailure failure = LoadFailure::Read;
   try {
-    if (file.Read(name)) failure = DecodeKvx(file.bytes(), object, budget);
+    if (file.Read(name)) failure = DecodeKvx(file.Bytes(), object, budget);
   } catch (const std::bad_alloc&) {
     failure = LoadFailure::Memory;  // the file's own bytes did not fit
   }
   if (failure != LoadFailure::None) {
-    object.clear();
+    object.Clear();
     LogLoadFailure(failure, name);
     return false;
   }

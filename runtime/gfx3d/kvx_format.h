@@ -32,7 +32,7 @@ enum class LoadFailure {
 // included) leaves it empty, a success marks it loaded.
 template <typename Read>
 LoadFailure ReadInto(MeshObject& object, Read read) {
-  object.clear();
+  object.Clear();
   LoadFailure failure;
   try {
     failure = read();
@@ -40,7 +40,7 @@ LoadFailure ReadInto(MeshObject& object, Read read) {
     failure = LoadFailure::Memory;
   }
   if (failure != LoadFailure::None) {
-    object.clear();
+    object.Clear();
     return failure;
   }
   object.loaded = true;
@@ -51,22 +51,22 @@ LoadFailure ReadInto(MeshObject& object, Read read) {
 class ByteCursor {
  public:
   explicit ByteCursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::size_t left() const { return bytes_.size() - at_; }
-  const std::uint8_t* here() const { return bytes_.data() + at_; }
-  bool skip(std::size_t count) {
-    if (count > left()) return false;
+  std::size_t Left() const { return bytes_.size() - at_; }
+  const std::uint8_t* Here() const { return bytes_.data() + at_; }
+  bool Skip(std::size_t count) {
+    if (count > Left()) return false;
     at_ += count;
     return true;
   }
-  bool u32(std::uint32_t& value) { return raw(&value, 4); }
-  bool f32(float& value) { return raw(&value, 4); }
-  bool f64(double& value) { return raw(&value, 8); }
+  bool U32(std::uint32_t& value) { return Raw(&value, 4); }
+  bool F32(float& value) { return Raw(&value, 4); }
+  bool F64(double& value) { return Raw(&value, 8); }
 
  private:
   static_assert(std::endian::native == std::endian::little, "file values are little-endian");
-  bool raw(void* value, std::size_t count) {
-    if (count > left()) return false;
-    std::memcpy(value, here(), count);
+  bool Raw(void* value, std::size_t count) {
+    if (count > Left()) return false;
+    std::memcpy(value, Here(), count);
     at_ += count;
     return true;
   }

@@ -38,7 +38,7 @@ class ColourTable {
       for (const MeshVertex& vertex : frame.vertices) Add(vertex.colour);
     }
   }
-  const std::vector<std::uint32_t>& colours() const { return colours_; }
+  const std::vector<std::uint32_t>& Colours() const { return colours_; }
   std::uint8_t IndexOf(std::uint32_t colour) const { return index_.at(colour); }
 
  private:
@@ -72,9 +72,9 @@ bool EncodeKvx(const MeshObject& object, std::vector<std::uint8_t>& bytes) {
   Put(bytes, kKvxMagic);
   Put(bytes, kKvxNewestVersion);
   Put(bytes, static_cast<std::uint32_t>(object.frames.size()));
-  Put(bytes, static_cast<std::uint32_t>(colours.colours().size()));
+  Put(bytes, static_cast<std::uint32_t>(colours.Colours().size()));
   Put(bytes, static_cast<std::uint32_t>(pairs));
-  for (std::uint32_t colour : colours.colours()) Put(bytes, colour);
+  for (std::uint32_t colour : colours.Colours()) Put(bytes, colour);
   std::size_t written = 0;
   for (const MeshFrame& frame : object.frames) {
     for (; written < frame.vertices.size(); ++written) {

@@ -204,7 +204,7 @@ bool HasKvxaFirstLine(std::span<const std::uint8_t> bytes) {
 
 LoadFailure ReadTextKvx(std::span<const std::uint8_t> bytes, MeshObject& object, VertexBudget& budget) {
   if (!HasKvxaFirstLine(bytes)) {
-    object.clear();
+    object.Clear();
     return LoadFailure::Read;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

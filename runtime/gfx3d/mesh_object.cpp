@@ -13,7 +13,7 @@ void SetVertexColour(MeshVertex& vertex, std::uint32_t colour) {
   vertex.blue = static_cast<float>((colour >> 16 & 0xFF) / 255.0);
 }
 
-void MeshObject::clear() {
+void MeshObject::Clear() {
   std::vector<MeshFrame>().swap(frames);
   std::vector<std::uint32_t>().swap(colours);
   loaded = false;

@@ -42,7 +42,7 @@ class MeshObject {
   bool loaded = false;                 // set when a load completed
 
   // Back to no frames, no colours, not loaded; the memory goes too.
-  void clear();
+  void Clear();
   // Triangles of one frame; 0 for a frame the object does not have.
   std::size_t TriangleCount(std::size_t frame) const;
 };
@@ -66,7 +66,7 @@ inline constexpr std::size_t kMaxLoadedVertices = (std::size_t{1} << 30) / sizeo
 class VertexBudget {
  public:
   explicit VertexBudget(std::size_t records = kMaxLoadedVertices) : left_(records) {}
-  std::size_t left() const { return left_; }
+  std::size_t Left() const { return left_; }
   // Takes `times` × `each` records; false, with nothing taken, when fewer are left.
   bool Take(std::size_t each, std::size_t times = 1) {
     if (each != 0 && times > left_ / each) return false;

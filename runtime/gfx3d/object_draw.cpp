@@ -19,16 +19,16 @@ int FrameCount(const MeshObject& part) {
 // placement with a projective row is not a rigid scaled motion: such parts
 // are always drawn.
 bool Visible(const Scene3D& scene, const Mat4& placement, const BoundingSphere& sphere) {
-  if (placement.at(3, 0) != 0 || placement.at(3, 1) != 0 || placement.at(3, 2) != 0 || placement.at(3, 3) != 1) {
+  if (placement.At(3, 0) != 0 || placement.At(3, 1) != 0 || placement.At(3, 2) != 0 || placement.At(3, 3) != 1) {
     return true;
   }
   float stretch = 0;
   for (int column = 0; column < 3; ++column) {
-    stretch = std::max(stretch, Length({placement.at(0, column), placement.at(1, column), placement.at(2, column)}));
+    stretch = std::max(stretch, Length({placement.At(0, column), placement.At(1, column), placement.At(2, column)}));
   }
   const float radius = sphere.radius * stretch * (1.0f + 1e-5f);
   if (!std::isfinite(radius)) return true;
-  return SphereInFrustum(scene.planes(), TransformPoint(placement, sphere.centre), radius);
+  return SphereInFrustum(scene.Planes(), TransformPoint(placement, sphere.centre), radius);
 }
 }  // namespace
 
@@ -96,7 +96,7 @@ void DrawObjectShadow(Dirirari3D& engine, Renderer2D& layer, int slot, int frame
   engine.drawer.DrawPositions(volume);
   glPopMatrix();
   glDisable(GL_POLYGON_OFFSET_FILL);
-  if (scene.cullMode() != 0) glEnable(GL_CULL_FACE);
+  if (scene.CullMode() != 0) glEnable(GL_CULL_FACE);
   if (lighting) glEnable(GL_LIGHTING);
 }
 

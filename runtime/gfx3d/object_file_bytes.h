@@ -16,7 +16,7 @@ class ObjectFileBytes {
  public:
   // False when the name cannot be found or read whole, or names more than 512 MiB.
   bool Read(std::string_view name);
-  std::span<const std::uint8_t> bytes() const { return view_; }
+  std::span<const std::uint8_t> Bytes() const { return view_; }
 
  private:
   std::shared_ptr<const std::vector<std::uint8_t>> block_;  // keeps a memory block's bytes alive

@@ -24,11 +24,11 @@ bool ObjectSlot::Load(std::string_view name) {
   LoadFailure failure = LoadFailure::Read;
   try {
     if (file.Read(name)) {
-      if (IsObjectList(file.bytes())) {
+      if (IsObjectList(file.Bytes())) {
         used = LoadObjectList(name, *this) ? 1 : 0;
         return used != 0;
       }
-      failure = DecodeKvx(file.bytes(), parts.emplace_back());
+      failure = DecodeKvx(file.Bytes(), parts.emplace_back());
     }
   } catch (const std::bad_alloc&) {
     failure = LoadFailure::Memory;

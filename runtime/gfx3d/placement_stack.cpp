@@ -44,7 +44,7 @@ bool PlacementStack::AddMatrix(const Mat4& entry) {
 }
 
 bool PlacementStack::Push() {
-  if (depth() + 1 >= kMaxDepth) return false;
+  if (Depth() + 1 >= kMaxDepth) return false;
   const Mat4 fixed = Current();
   Level next;
   next.start = fixed;

@@ -32,7 +32,7 @@ class PlacementStack {
 
   // The composed matrix of the current level (composed when first needed).
   const Mat4& Current();
-  int depth() const { return static_cast<int>(levels_.size()) - 1; }
+  int Depth() const { return static_cast<int>(levels_.size()) - 1; }
 
  private:
   struct Turn {

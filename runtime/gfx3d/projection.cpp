@@ -10,7 +10,7 @@ double TangentSeries(double x) {
                                                                             x2 * (0.002900525 + x2 * 0.009516809))))));
 }
 
-bool ProjectionBox::usable() const {
+bool ProjectionBox::Usable() const {
   auto finite = [](double v) { return std::isfinite(v); };
   if (!finite(left) || !finite(right) || !finite(bottom) || !finite(top) || !finite(nearPlane) ||
       !finite(farPlane)) {
@@ -46,21 +46,21 @@ Mat4 ProjectionMatrix(const ProjectionBox& b) {
   Mat4 r;
   double w = b.right - b.left, h = b.top - b.bottom, d = b.farPlane - b.nearPlane;
   if (b.orthographic) {
-    r.at(0, 0) = static_cast<float>(2 / w);
-    r.at(1, 1) = static_cast<float>(2 / h);
-    r.at(2, 2) = static_cast<float>(-2 / d);
-    r.at(0, 3) = static_cast<float>(-(b.right + b.left) / w);
-    r.at(1, 3) = static_cast<float>(-(b.top + b.bottom) / h);
-    r.at(2, 3) = static_cast<float>(-(b.farPlane + b.nearPlane) / d);
+    r.At(0, 0) = static_cast<float>(2 / w);
+    r.At(1, 1) = static_cast<float>(2 / h);
+    r.At(2, 2) = static_cast<float>(-2 / d);
+    r.At(0, 3) = static_cast<float>(-(b.right + b.left) / w);
+    r.At(1, 3) = static_cast<float>(-(b.top + b.bottom) / h);
+    r.At(2, 3) = static_cast<float>(-(b.farPlane + b.nearPlane) / d);
   } else {
-    r.at(0, 0) = static_cast<float>(2 * b.nearPlane / w);
-    r.at(1, 1) = static_cast<float>(2 * b.nearPlane / h);
-    r.at(0, 2) = static_cast<float>((b.right + b.left) / w);
-    r.at(1, 2) = static_cast<float>((b.top + b.bottom) / h);
-    r.at(2, 2) = static_cast<float>(-(b.farPlane + b.nearPlane) / d);
-    r.at(3, 2) = -1.0f;
-    r.at(2, 3) = static_cast<float>(-2 * b.farPlane * b.nearPlane / d);
-    r.at(3, 3) = 0.0f;
+    r.At(0, 0) = static_cast<float>(2 * b.nearPlane / w);
+    r.At(1, 1) = static_cast<float>(2 * b.nearPlane / h);
+    r.At(0, 2) = static_cast<float>((b.right + b.left) / w);
+    r.At(1, 2) = static_cast<float>((b.top + b.bottom) / h);
+    r.At(2, 2) = static_cast<float>(-(b.farPlane + b.nearPlane) / d);
+    r.At(3, 2) = -1.0f;
+    r.At(2, 3) = static_cast<float>(-2 * b.farPlane * b.nearPlane / d);
+    r.At(3, 3) = 0.0f;
   }
   return r;
 }
@@ -72,9 +72,9 @@ Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up) {
   s = NormalisedOrSame(s);
   u = NormalisedOrSame(u);
   Mat4 rows;  // rows s, u, f, (0, 0, 0, 1)
-  rows.at(0, 0) = s.x, rows.at(0, 1) = s.y, rows.at(0, 2) = s.z;
-  rows.at(1, 0) = u.x, rows.at(1, 1) = u.y, rows.at(1, 2) = u.z;
-  rows.at(2, 0) = f.x, rows.at(2, 1) = f.y, rows.at(2, 2) = f.z;
+  rows.At(0, 0) = s.x, rows.At(0, 1) = s.y, rows.At(0, 2) = s.z;
+  rows.At(1, 0) = u.x, rows.At(1, 1) = u.y, rows.At(1, 2) = u.z;
+  rows.At(2, 0) = f.x, rows.At(2, 1) = f.y, rows.At(2, 2) = f.z;
   return Multiply(rows, Translation(Vec3{0, 0, 0} - eye));
 }
 
@@ -83,7 +83,7 @@ FrustumPlanes PlanesOf(const Mat4& m) {
   const int rows[6] = {0, 0, 1, 1, 2, 2};
   const float signs[6] = {-1, 1, 1, -1, -1, 1};  // row 3 - row 0, row 3 + row 0, ...
   for (int p = 0; p < 6; ++p) {
-    for (int c = 0; c < 4; ++c) planes[p][c] = m.at(3, c) + signs[p] * m.at(rows[p], c);
+    for (int c = 0; c < 4; ++c) planes[p][c] = m.At(3, c) + signs[p] * m.At(rows[p], c);
     float length = std::sqrt(planes[p][0] * planes[p][0] + planes[p][1] * planes[p][1] + planes[p][2] * planes[p][2]);
     if (length != 0.0f) {
       for (float& v : planes[p]) v /= length;

@@ -20,7 +20,7 @@ struct ProjectionBox {
   double viewTangent = 0;  // tangent of the widened view angle, for visibility tests
   // glFrustum and glOrtho refuse an empty box (and a frustum a near plane of
   // 0 or below); such a box is not sent, and the projection stays identity.
-  bool usable() const;
+  bool Usable() const;
 };
 
 // fov above 0: perspective with half-height tan(fov / 2) * near; 0 or below:

@@ -39,7 +39,7 @@ void Scene3D::BeginView(Renderer2D& layer, double nearPlane, double farPlane, do
   projection_ = ProjectionFor(nearPlane, farPlane, fovDegrees, aspect);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  if (projection_.usable()) {
+  if (projection_.Usable()) {
     if (projection_.orthographic) {
       glOrtho(projection_.left, projection_.right, projection_.bottom, projection_.top, projection_.nearPlane,
               projection_.farPlane);
@@ -100,7 +100,7 @@ void Scene3D::SetCamera(Vec3 eye, Vec3 target) {
   eye_ = eye;
   camera_ = LookAt(eye, target, up_);
   glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(camera_.data());
+  glLoadMatrixf(camera_.Data());
   placement.Reset();
   planes_ = PlanesOf(Multiply(ReadMatrix(GL_PROJECTION_MATRIX), ReadMatrix(GL_MODELVIEW_MATRIX)));
 }
@@ -163,7 +163,7 @@ void Scene3D::SetLight(int n, std::int32_t colour, Vec3 position, Vec3 direction
   // modelview holds now.
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  glLoadMatrixf(camera_.data());
+  glLoadMatrixf(camera_.Data());
   const float where[4] = {position.x, position.y, position.z, 1.0f};
   glLightfv(light, GL_POSITION, where);
   float rgb[3];
@@ -244,8 +244,8 @@ void Scene3D::EndShadowPass(Renderer2D& layer) {
 
 void Scene3D::LoadObjectMatrix() {
   glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(camera_.data());
-  glMultMatrixf(placement.Current().data());
+  glLoadMatrixf(camera_.Data());
+  glMultMatrixf(placement.Current().Data());
 }
 
 bool Scene3D::WorldToScreen(const Renderer2D& layer, Vec3 p, double& x, double& y, double& depth) const {

@@ -55,7 +55,7 @@ class Scene3D {
   // fall on what was drawn before them, and the later drawing shows, unshadowed.
   void StartShadowPass();
   void EndShadowPass(Renderer2D& layer);
-  bool shadowPass() const { return shadowPass_; }
+  bool ShadowPass() const { return shadowPass_; }
 
   // Lines and points in world space, width or size clamped to 1 … 512.
   void DrawLine(Renderer2D& layer, Vec3 from, Vec3 to, double width, std::int32_t colour);
@@ -69,18 +69,18 @@ class Scene3D {
   // Loads camera * placement as the modelview for an object draw.
   void LoadObjectMatrix();
   // Back to the camera matrix after an object draw.
-  void LoadCameraMatrix() const { glLoadMatrixf(camera_.data()); }
+  void LoadCameraMatrix() const { glLoadMatrixf(camera_.Data()); }
 
   PlacementStack placement;
   std::int32_t lastHitFace = -1;       // first vertex of the triangle the last test hit, or -1
   SphereTriangleResult sphereWorking;  // the last sphere-triangle test's plane findings
 
-  bool viewActive() const { return viewActive_; }
-  std::int8_t cullMode() const { return cullMode_; }
-  std::uint8_t lightsOn() const { return lightsOn_; }
-  Vec3 eye() const { return eye_; }
-  const ProjectionBox& projection() const { return projection_; }
-  const FrustumPlanes& planes() const { return planes_; }
+  bool ViewActive() const { return viewActive_; }
+  std::int8_t CullMode() const { return cullMode_; }
+  std::uint8_t LightsOn() const { return lightsOn_; }
+  Vec3 Eye() const { return eye_; }
+  const ProjectionBox& Projection() const { return projection_; }
+  const FrustumPlanes& Planes() const { return planes_; }
 
  private:
   void ApplyCull() const;

@@ -30,7 +30,7 @@ Drawing Surface() {
 // and VIEW3D_BEGIN sets camera, fog, culling and lights afresh anyway.
 Drawing View() {
   Drawing d = Surface();
-  return d && d.engine->scene.viewActive() ? d : Drawing{};
+  return d && d.engine->scene.ViewActive() ? d : Drawing{};
 }
 
 Vec3 V(RtNumber x, RtNumber y, RtNumber z) { return ravelin::gfx3d::VecOf(x, y, z); }
@@ -45,7 +45,7 @@ void VIEW3D_BEGIN(RtNumber nearPlane, RtNumber farPlane, RtNumber fovDegrees) {
   ravelin::Runtime().renderer->depthInUse = true;  // every frame from now on clears depth and stencil
   d.engine->scene.BeginView(*d.layer, nearPlane, farPlane, fovDegrees);
   d.engine->textures[0] = d.engine->textures[1] = -1;
-  if (d.engine->shaders.current() >= 0) {
+  if (d.engine->shaders.Current() >= 0) {
     d.engine->shaders.SetIntUniform("TextureID1", 0);
     d.engine->shaders.SetIntUniform("TextureID2", 1);
   }

@@ -39,7 +39,7 @@ class ShaderTable {
   // Every object deleted while the context still lives; no slot current.
   void ReleaseAll();
 
-  int current() const { return current_; }  // -1: none
+  int Current() const { return current_; }  // -1: none
   const Slot* Find(int slot) const { return slot >= 0 && slot < kSlots ? &slots_[slot] : nullptr; }
 
  private:

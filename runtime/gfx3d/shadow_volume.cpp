@@ -50,7 +50,7 @@ void Put(std::vector<float>& out, Vec3 p, float w) {
 void BuildShadowVolume(const TriangleList& mesh, Vec3 light, std::vector<float>& out) {
   std::unordered_map<EdgeKey, EdgeUse, EdgeHash> edges;
   for (std::size_t i = 0; i + 2 < mesh.vertexCount; i += 3) {
-    const Vec3 corner[3] = {mesh.vertex(i), mesh.vertex(i + 1), mesh.vertex(i + 2)};
+    const Vec3 corner[3] = {mesh.Vertex(i), mesh.Vertex(i + 1), mesh.Vertex(i + 2)};
     const Vec3 normal = Cross(corner[1] - corner[0], corner[2] - corner[0]);
     if (!(Dot(normal, light - corner[0]) > 0.0f)) continue;  // faces away, edge-on, or no area
     for (const Vec3& c : corner) Put(out, c, 1.0f);

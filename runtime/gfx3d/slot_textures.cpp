@@ -11,7 +11,7 @@ int LoadSlotTexture(std::string_view name) {
   if (renderer == nullptr) return -1;
   for (int sprite = kFirstFontSlot - 1; sprite >= 0; --sprite) {
     const SpriteRecord* record = renderer->sprites.Record(sprite);
-    if (record == nullptr || !record->empty()) continue;
+    if (record == nullptr || !record->Empty()) continue;
     return LoadSlot(sprite, RtString(std::string(name).c_str()), renderer->sprites.spriteKey, false) ? sprite : -1;
   }
   return -1;

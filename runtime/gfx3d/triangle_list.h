@@ -15,12 +15,12 @@ struct TriangleList {
   std::size_t stride = 0;       // bytes from one vertex record to the next
   std::size_t vertexCount = 0;  // a trailing incomplete triangle is not read
 
-  Vec3 vertex(std::size_t i) const {
+  Vec3 Vertex(std::size_t i) const {
     float p[3];
     std::memcpy(p, base + i * stride, sizeof p);
     return {p[0], p[1], p[2]};
   }
-  std::size_t triangleCount() const { return vertexCount / 3; }
+  std::size_t TriangleCount() const { return vertexCount / 3; }
 };
 
 struct BoundingSphere {

@@ -7,8 +7,8 @@ Mat4 Multiply(const Mat4& a, const Mat4& b) {
   for (int column = 0; column < 4; ++column) {
     for (int row = 0; row < 4; ++row) {
       float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a.at(row, k) * b.at(k, column);
-      r.at(row, column) = sum;
+      for (int k = 0; k < 4; ++k) sum += a.At(row, k) * b.At(k, column);
+      r.At(row, column) = sum;
     }
   }
   return r;
@@ -16,17 +16,17 @@ Mat4 Multiply(const Mat4& a, const Mat4& b) {
 
 Mat4 Translation(Vec3 offset) {
   Mat4 r;
-  r.at(0, 3) = offset.x;
-  r.at(1, 3) = offset.y;
-  r.at(2, 3) = offset.z;
+  r.At(0, 3) = offset.x;
+  r.At(1, 3) = offset.y;
+  r.At(2, 3) = offset.z;
   return r;
 }
 
 Mat4 Scaling(Vec3 factors) {
   Mat4 r;
-  r.at(0, 0) = factors.x;
-  r.at(1, 1) = factors.y;
-  r.at(2, 2) = factors.z;
+  r.At(0, 0) = factors.x;
+  r.At(1, 1) = factors.y;
+  r.At(2, 2) = factors.z;
   return r;
 }
 
@@ -39,15 +39,15 @@ Mat4 Rotation(float degrees, Vec3 axis) {
   double angle = static_cast<double>(degrees) * 0.017453292;
   float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
   float t = 1.0f - c;
-  r.at(0, 0) = u.x * u.x * t + c;
-  r.at(0, 1) = u.x * u.y * t - u.z * s;
-  r.at(0, 2) = u.x * u.z * t + u.y * s;
-  r.at(1, 0) = u.y * u.x * t + u.z * s;
-  r.at(1, 1) = u.y * u.y * t + c;
-  r.at(1, 2) = u.y * u.z * t - u.x * s;
-  r.at(2, 0) = u.x * u.z * t - u.y * s;
-  r.at(2, 1) = u.y * u.z * t + u.x * s;
-  r.at(2, 2) = u.z * u.z * t + c;
+  r.At(0, 0) = u.x * u.x * t + c;
+  r.At(0, 1) = u.x * u.y * t - u.z * s;
+  r.At(0, 2) = u.x * u.z * t + u.y * s;
+  r.At(1, 0) = u.y * u.x * t + u.z * s;
+  r.At(1, 1) = u.y * u.y * t + c;
+  r.At(1, 2) = u.y * u.z * t - u.x * s;
+  r.At(2, 0) = u.x * u.z * t - u.y * s;
+  r.At(2, 1) = u.y * u.z * t + u.x * s;
+  r.At(2, 2) = u.z * u.z * t + c;
   return r;
 }
 
@@ -56,7 +56,7 @@ bool Inverted(const Mat4& a, Mat4& out) {
   double w[4][8];
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < 4; ++column) {
-      w[row][column] = a.at(row, column);
+      w[row][column] = a.At(row, column);
       w[row][column + 4] = row == column ? 1.0 : 0.0;
     }
   }
@@ -79,7 +79,7 @@ bool Inverted(const Mat4& a, Mat4& out) {
     }
   }
   for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 4; ++column) out.at(row, column) = static_cast<float>(w[row][column + 4]);
+    for (int column = 0; column < 4; ++column) out.At(row, column) = static_cast<float>(w[row][column + 4]);
   }
   return true;
 }
@@ -87,20 +87,20 @@ bool Inverted(const Mat4& a, Mat4& out) {
 std::array<double, 4> Transform(const Mat4& a, double x, double y, double z, double w) {
   std::array<double, 4> r{};
   for (int row = 0; row < 4; ++row) {
-    r[row] = a.at(row, 0) * x + a.at(row, 1) * y + a.at(row, 2) * z + a.at(row, 3) * w;
+    r[row] = a.At(row, 0) * x + a.At(row, 1) * y + a.At(row, 2) * z + a.At(row, 3) * w;
   }
   return r;
 }
 
 Vec3 DirectionIntoObjectSpace(const Mat4& placement, Vec3 d) {
   // Rt * d: column i of R dotted with d.
-  return {placement.at(0, 0) * d.x + placement.at(1, 0) * d.y + placement.at(2, 0) * d.z,
-          placement.at(0, 1) * d.x + placement.at(1, 1) * d.y + placement.at(2, 1) * d.z,
-          placement.at(0, 2) * d.x + placement.at(1, 2) * d.y + placement.at(2, 2) * d.z};
+  return {placement.At(0, 0) * d.x + placement.At(1, 0) * d.y + placement.At(2, 0) * d.z,
+          placement.At(0, 1) * d.x + placement.At(1, 1) * d.y + placement.At(2, 1) * d.z,
+          placement.At(0, 2) * d.x + placement.At(1, 2) * d.y + placement.At(2, 2) * d.z};
 }
 
 Vec3 IntoObjectSpace(const Mat4& placement, Vec3 p) {
-  Vec3 t{placement.at(0, 3), placement.at(1, 3), placement.at(2, 3)};
+  Vec3 t{placement.At(0, 3), placement.At(1, 3), placement.At(2, 3)};
   return DirectionIntoObjectSpace(placement, p) - DirectionIntoObjectSpace(placement, t);
 }
 

@@ -34,9 +34,9 @@ inline Vec3 NormalisedOrSame(Vec3 a) {
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // identity
-  float& at(int row, int column) { return m[column * 4 + row]; }
-  float at(int row, int column) const { return m[column * 4 + row]; }
-  const float* data() const { return m.data(); }
+  float& At(int row, int column) { return m[column * 4 + row]; }
+  float At(int row, int column) const { return m[column * 4 + row]; }
+  const float* Data() const { return m.data(); }
 };
 
 Mat4 Multiply(const Mat4& a, const Mat4& b);           // a * b

@@ -229,7 +229,7 @@ struct LibraryCalls;
 // A function of a shared library, found by DECLARE; empty when it was not found.
 class RtLibraryFunction {
  public:
-  bool found() const { return address_ != nullptr; }  // whether DECLARE found it
+  bool Found() const { return address_ != nullptr; }  // whether DECLARE found it
 
  private:
   friend struct ravelin::LibraryCalls;
@@ -259,10 +259,10 @@ class RtCallArgument {
   RtCallArgument(const void* pointer)
       : kind_(Kind::kPointer), integer_(reinterpret_cast<std::intptr_t>(pointer)) {}
 
-  Kind kind() const { return kind_; }
-  bool isNumber() const { return kind_ == Kind::kNumber; }
-  std::int64_t integer() const { return integer_; }  // an int sign-extended, or a pointer's address
-  RtNumber number() const { return number_; }
+  Kind ArgumentKind() const { return kind_; }
+  bool IsNumber() const { return kind_ == Kind::kNumber; }
+  std::int64_t Integer() const { return integer_; }  // an int sign-extended, or a pointer's address
+  RtNumber Number() const { return number_; }
 
  private:
   Kind kind_;

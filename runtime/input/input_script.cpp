@@ -82,8 +82,8 @@ class LineParser {
   bool Coordinate(std::size_t at, int& out, const char* what) {
     return Int(at, -kCoordinateLimit, kCoordinateLimit, out, what);
   }
-  std::size_t size() const { return words_.size() - 2; }
-  std::string_view word(std::size_t at) const { return words_[at + 2]; }
+  std::size_t Size() const { return words_.size() - 2; }
+  std::string_view Word(std::size_t at) const { return words_[at + 2]; }
 
   static std::string Printable(std::string_view word) {
     return std::string(word.substr(0, 40)) + (word.size() > 40 ? "..." : "");
@@ -100,9 +100,9 @@ bool ParseEvent(EventKind kind, LineParser& p, ScriptEntry& entry, std::string& 
   switch (kind) {
     case EventKind::KeyDown:
       if (!p.Count(1, 2) || !p.Int(0, 1, platform::kKeyCount - 1, e.key, "key")) return false;
-      if (p.size() == 2) {
-        if (p.word(1) != "repeat") {
-          error = "expected 'repeat' after the key, found '" + LineParser::Printable(p.word(1)) + "'";
+      if (p.Size() == 2) {
+        if (p.Word(1) != "repeat") {
+          error = "expected 'repeat' after the key, found '" + LineParser::Printable(p.Word(1)) + "'";
           return false;
         }
         e.repeat = true;
@@ -112,7 +112,7 @@ bool ParseEvent(EventKind kind, LineParser& p, ScriptEntry& entry, std::string& 
       return p.Count(1, 1) && p.Int(0, 1, platform::kKeyCount - 1, e.key, "key");
     case EventKind::Text: {
       if (!p.Count(1, 1)) return false;
-      std::string_view hex = p.word(0);
+      std::string_view hex = p.Word(0);
       if (hex.size() % 2 != 0 || hex.empty() || hex.size() / 2 >= sizeof e.text) {
         error = "text takes 1 to " + std::to_string(sizeof e.text - 1) + " bytes as pairs of hex digits";
         return false;
@@ -157,7 +157,7 @@ bool ParseState(std::string_view what, LineParser& p, ScriptEntry& entry, std::s
   if (what == "keys") {
     entry.kind = ScriptEntryKind::Keys;
     if (!p.Count(0, platform::kKeyCount - 1)) return false;
-    for (std::size_t i = 0; i < p.size(); ++i) {
+    for (std::size_t i = 0; i < p.Size(); ++i) {
       int key = 0;
       if (!p.Int(i, 1, platform::kKeyCount - 1, key, "key")) return false;
       entry.keysHeld.push_back(static_cast<std::uint8_t>(key));
@@ -182,12 +182,12 @@ bool ParseState(std::string_view what, LineParser& p, ScriptEntry& entry, std::s
       entry.reading.axes[a] = value;
     }
     std::int64_t pov = 0, buttons = 0;
-    if (!Number(p.word(7), 0, 0xFFFFFFFF, pov) || (pov > 35999 && pov != platform::kHatCentred)) {
-      error = "bad pov '" + LineParser::Printable(p.word(7)) + "' (0 to 35999, or 4294967295)";
+    if (!Number(p.Word(7), 0, 0xFFFFFFFF, pov) || (pov > 35999 && pov != platform::kHatCentred)) {
+      error = "bad pov '" + LineParser::Printable(p.Word(7)) + "' (0 to 35999, or 4294967295)";
       return false;
     }
-    if (!Number(p.word(8), 0, 0xFFFFFFFF, buttons)) {
-      error = "bad buttons '" + LineParser::Printable(p.word(8)) + "' (a 32-bit mask)";
+    if (!Number(p.Word(8), 0, 0xFFFFFFFF, buttons)) {
+      error = "bad buttons '" + LineParser::Printable(p.Word(8)) + "' (a 32-bit mask)";
       return false;
     }
     entry.reading.pov = static_cast<std::uint32_t>(pov);
@@ -468,13 +468,13 @@ void InputPlayer::TakeRelativeMotion(int& dx, int& dy) {
 InputRecorder::InputRecorder(std::function<std::int64_t()> frameNow) : frameNow_(std::move(frameNow)) {}
 
 bool InputRecorder::Open(const std::string& path) {
-  if (!file_.open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
+  if (!file_.Open(path, platform::ProgramFile::Mode::ReplaceAndOpen)) return false;
   const std::string header = std::string(kInputScriptHeader) + "\n";
-  return file_.write(header.data(), header.size()) == header.size();
+  return file_.Write(header.data(), header.size()) == header.size();
 }
 
 void InputRecorder::Write(const ScriptEntry& entry) {
-  if (!file_.isOpen()) return;
+  if (!file_.IsOpen()) return;
   std::string lines;
   if (entry.frame != passFrame_) passFrame_ = entry.frame, pass_ = 0;
   const int passesBefore = entry.frame == writtenFrame_ ? writtenPass_ : 0;
@@ -488,7 +488,7 @@ void InputRecorder::Write(const ScriptEntry& entry) {
   writtenFrame_ = entry.frame;
   writtenPass_ = pass_;
   lines += FormatScriptEntry(entry) + "\n";
-  file_.write(lines.data(), lines.size());
+  file_.Write(lines.data(), lines.size());
 }
 
 void InputRecorder::EventDelivered(const platform::Event& event) {
@@ -548,7 +548,7 @@ void InputRecorder::QueueDrained(const platform::PolledInput& state) {
 }
 
 void InputRecorder::Finish() {
-  if (!file_.isOpen()) return;
+  if (!file_.IsOpen()) return;
   ScriptEntry entry;
   entry.frame = frameNow_();
   entry.kind = ScriptEntryKind::End;
@@ -556,22 +556,22 @@ void InputRecorder::Finish() {
   // belongs to that pass, not the next.
   if (entry.frame == passFrame_ && pass_ > 0) --pass_;
   Write(entry);
-  file_.close();
+  file_.Close();
 }
 
 ParsedScript LoadInputScript(const std::string& path) {
   ParsedScript result;
   platform::ProgramFile file;
-  if (!file.open(path, platform::ProgramFile::Mode::ReadExisting)) {
+  if (!file.Open(path, platform::ProgramFile::Mode::ReadExisting)) {
     result.error = "cannot read " + path;
     return result;
   }
-  if (file.size() > kInputScriptSizeLimit) {
+  if (file.Size() > kInputScriptSizeLimit) {
     result.error = path + ": larger than " + std::to_string(kInputScriptSizeLimit >> 20) + " MiB";
     return result;
   }
-  std::string text(static_cast<std::size_t>(file.size()), '\0');
-  if (file.read(text.data(), text.size()) != text.size()) {
+  std::string text(static_cast<std::size_t>(file.Size()), '\0');
+  if (file.Read(text.data(), text.size()) != text.size()) {
     result.error = "cannot read " + path;
     return result;
   }

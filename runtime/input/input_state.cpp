@@ -162,7 +162,7 @@ bool InputState::Rumble(int index, int milliseconds, double x, double y) {
   return joysticks_[static_cast<std::size_t>(index)]->Rumble((x * x + y * y) * 0.5, milliseconds);
 }
 
-int InputState::joystickCount() const {
+int InputState::JoystickCount() const {
   return static_cast<int>(std::count_if(joysticks_.begin(), joysticks_.end(), [](const auto& j) { return j != nullptr; }));
 }
 

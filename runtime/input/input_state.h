@@ -48,7 +48,7 @@ class InputState {
 
   // Marks the start of a new frame, so the next mouse poll recomputes motion.
   void RaiseNewFrame() { newFrame_ = true; }
-  bool newFrame() const { return newFrame_; }
+  bool NewFrame() const { return newFrame_; }
   // Buttons are read on every poll; motion once per frame, then repeated.
   MouseSample PollMouse();
   void AddWheel(int steps) { pendingWheel_ += steps; }
@@ -65,7 +65,7 @@ class InputState {
   bool WindowActive() const;
   // Hidden cursor: relative motion; shown cursor: absolute positions.
   void ShowCursor(bool shown);
-  bool cursorShown() const { return systemCursor_; }
+  bool CursorShown() const { return systemCursor_; }
   // Raises newFrame and polls: whether any of the three buttons is down.
   bool AnyButton();
 
@@ -80,7 +80,7 @@ class InputState {
 
   platform::JoystickReading ReadJoystick(int index);
   bool Rumble(int index, int milliseconds, double x, double y);
-  int joystickCount() const;
+  int JoystickCount() const;
 
   int mouseX = 100;  // virtual mouse position in client pixels
   int mouseY = 100;

@@ -21,7 +21,7 @@ void RecordLeave(SessionState& session, std::uint16_t id) {
 
 void Register(SessionState& session, const SessionMessage& message, int originSlot, std::vector<Outgoing>& out) {
   if (!session.accepting) return;
-  const auto record = DecodeRegistration(message.text());
+  const auto record = DecodeRegistration(message.Text());
   if (!record) return;
   const auto players = std::count_if(session.registry.begin(), session.registry.end(),
                                      [&](const PlayerRecord& r) { return r.slot == originSlot; });

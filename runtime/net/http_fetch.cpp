@@ -98,15 +98,15 @@ FetchEnd ReadResponse(int slot, std::size_t pieceSize, const BodyReceiver& recei
       // A reset connection reads as closed, but its body may be cut short:
       // only an orderly close after a whole header completes the response.
       if (ended != SocketResult::Closed) return FetchEnd::Failed;
-      if (header.ended()) return FetchEnd::Complete;
+      if (header.Ended()) return FetchEnd::Complete;
       Fail(platform::LayerFailure::BadResponse);
       return FetchEnd::Failed;
     }
     const std::size_t count = static_cast<std::size_t>(received);
-    const bool headerWasOpen = !header.ended();
+    const bool headerWasOpen = !header.Ended();
     const std::size_t inHeader = headerWasOpen ? header.Feed(buffer.data(), count) : 0;
     headerBytes += inHeader;
-    const std::size_t inBody = header.ended() ? count - inHeader : 0;
+    const std::size_t inBody = header.Ended() ? count - inHeader : 0;
     if (headerBytes > kMaxHttpHeaderBytes || bodyBytes + inBody > maxBody) {
       Fail(platform::LayerFailure::TooLarge);
       return FetchEnd::Failed;
@@ -114,7 +114,7 @@ FetchEnd ReadResponse(int slot, std::size_t pieceSize, const BodyReceiver& recei
     bodyBytes += inBody;
     if (inBody > 0 && !receiver(buffer.data() + inHeader, inBody)) return FetchEnd::Failed;
     sinceProgress += count;
-    if ((headerWasOpen && header.ended()) || sinceProgress >= kHttpProgressBytes) {
+    if ((headerWasOpen && header.Ended()) || sinceProgress >= kHttpProgressBytes) {
       deadlines.Progress();
       sinceProgress = 0;
     }
@@ -189,7 +189,7 @@ FetchEnd FetchBody(const std::string& host, const std::string& path, std::uint16
   Deadlines deadlines;
   FetchEnd end = FetchEnd::Failed;
   const NetAddress server = ResolveHostAddress(host, port == 0 ? kHttpPort : port);
-  const int slot = server.none() ? -1 : StartStreamConnection(server);
+  const int slot = server.IsNone() ? -1 : StartStreamConnection(server);
   if (slot >= 0) {
     end = Exchange(slot, RequestText(host, path), pieceSize, receiver, deadlines);
     // Closing must not hide why the fetch failed.

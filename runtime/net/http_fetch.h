@@ -43,7 +43,7 @@ class HeaderEndFinder {
   // How many bytes at the start of the piece belong to the header: all of
   // them while it goes on, none once it has ended.
   std::size_t Feed(const char* piece, std::size_t count);
-  bool ended() const { return ended_; }
+  bool Ended() const { return ended_; }
 
  private:
   int lineFeeds_ = 0;

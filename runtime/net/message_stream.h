@@ -18,8 +18,8 @@ class MessageStream {
   // Consumes every byte; appends each complete message of a known type to `out`.
   void Feed(const char* bytes, std::size_t count, std::vector<SessionMessage>& out);
 
-  std::uint64_t droppedMessages() const { return dropped_; }
-  bool midMessage() const { return headerFill_ > 0 || inPayload_ || skipRemaining_ > 0; }
+  std::uint64_t DroppedMessages() const { return dropped_; }
+  bool MidMessage() const { return headerFill_ > 0 || inPayload_ || skipRemaining_ > 0; }
 
  private:
   unsigned char header_[kHeaderBytes] = {};

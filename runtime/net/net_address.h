@@ -13,7 +13,7 @@ namespace ravelin::net {
 struct NetAddress {
   std::uint32_t address = 0;
   std::uint16_t port = 0;
-  bool none() const { return address == 0 && port == 0; }
+  bool IsNone() const { return address == 0 && port == 0; }
 };
 
 std::string IpToText(std::uint32_t ip);  // "%d.%d.%d.%d", most significant byte first

@@ -37,7 +37,7 @@ RtInt NET_TCP_LISTEN(RtInt port) { return OpenListener(PortOf(port)); }
 
 RtInt NET_TCP_CONNECT(const RtString& host, RtInt port) {
   const NetAddress to = ResolveHostAddress(TextOf(host), PortOf(port));
-  if (to.none()) return -1;
+  if (to.IsNone()) return -1;
   return OpenStreamConnection(to);
 }
 

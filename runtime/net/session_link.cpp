@@ -35,7 +35,19 @@ int SendPromptly(int slot) {
 
 int Connect(const std::string& host, int port) {
   const NetAddress address = ResolveHostAddress(host, static_cast<std::uint16_t>(port));
-  return address.none() ? -1 : SendPromptly(OpenStreamConnection(address));
+  if (address.IsNone()) return -1;
+  // Started without waiting and watched in slices: a host that never answers
+  // must not hold off an ending signal for the system's whole connect time-out.
+  const int slot = StartStreamConnection(address);
+  if (slot < 0) return -1;
+  for (;;) {
+    const platform::SocketResult made = WaitStreamConnected(slot, kEndCheckMs);
+    if (made == platform::SocketResult::Done) return SendPromptly(slot);
+    if (made != platform::SocketResult::TimedOut || platform::EndSignalReceived() != 0) {
+      CloseSlot(slot);
+      return -1;
+    }
+  }
 }
 
 std::uint16_t LocalPort(int slot) {

@@ -50,7 +50,7 @@ struct SessionMessage {
   // a broadcast once per receiver.
   std::string payload;
 
-  std::string_view text() const { return payload; }
+  std::string_view Text() const { return payload; }
   std::uint16_t Word() const;  // the 16-bit little-endian payload value; 0 when shorter
 };
 

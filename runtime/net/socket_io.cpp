@@ -121,7 +121,7 @@ int OpenDatagram(std::uint16_t port) {
 long SendBytes(int slot, const char* bytes, long count, const NetAddress* to) {
   SlotView view;
   if (!LookUpSlot(slot, view)) return -1;
-  if (view.datagram && (to == nullptr || to->none())) {
+  if (view.datagram && (to == nullptr || to->IsNone())) {
     SetLastError(platform::SystemCodeFor(platform::LayerFailure::NoDestination));
     return -1;
   }

@@ -33,15 +33,15 @@ class ProgramFile {
   // False when the file cannot be opened; both writing modes also refuse a
   // name that stands for a FIFO, a device or a folder (links followed) and
   // leave it untouched.
-  bool open(const std::string& path, Mode mode);
-  void close();
-  bool isOpen() const { return descriptor_ >= 0; }
-  std::uint64_t size() const { return size_; }  // byte size when opened (0 for a new file)
+  bool Open(const std::string& path, Mode mode);
+  void Close();
+  bool IsOpen() const { return descriptor_ >= 0; }
+  std::uint64_t Size() const { return size_; }  // byte size when opened (0 for a new file)
   // Reads until count bytes arrived, the file ended or reading failed; returns the bytes read.
-  std::size_t read(void* buffer, std::size_t count);
+  std::size_t Read(void* buffer, std::size_t count);
   // Writes until count bytes went out or writing failed; returns the bytes written.
-  std::size_t write(const void* buffer, std::size_t count);
-  bool seek(std::int64_t offset, Origin origin);  // false when the system refuses the move
+  std::size_t Write(const void* buffer, std::size_t count);
+  bool Seek(std::int64_t offset, Origin origin);  // false when the system refuses the move
 
  private:
   int descriptor_ = -1;

@@ -104,10 +104,10 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-ProgramFile::~ProgramFile() { close(); }
+ProgramFile::~ProgramFile() { Close(); }
 
-bool ProgramFile::open(const std::string& path, Mode mode) {
-  close();
+bool ProgramFile::Open(const std::string& path, Mode mode) {
+  Close();
   const std::string native = NativePath(path);
   if (mode != Mode::ReadExisting && NamesSomethingElseThanAFile(native)) return false;
   int fd = -1;
@@ -148,21 +148,21 @@ bool ProgramFile::open(const std::string& path, Mode mode) {
   return true;
 }
 
-void ProgramFile::close() {
+void ProgramFile::Close() {
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
   size_ = 0;
 }
 
-std::size_t ProgramFile::read(void* buffer, std::size_t count) {
+std::size_t ProgramFile::Read(void* buffer, std::size_t count) {
   return descriptor_ < 0 ? 0 : ReadFully(descriptor_, buffer, count);
 }
 
-std::size_t ProgramFile::write(const void* buffer, std::size_t count) {
+std::size_t ProgramFile::Write(const void* buffer, std::size_t count) {
   return descriptor_ < 0 ? 0 : WriteFully(descriptor_, buffer, count);
 }
 
-bool ProgramFile::seek(std::int64_t offset, Origin origin) {
+bool ProgramFile::Seek(std::int64_t offset, Origin origin) {
   if (descriptor_ < 0) return false;
   const int whence = origin == Origin::Start ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
   return lseek(descriptor_, static_cast<off_t>(offset), whence) >= 0;

@@ -259,9 +259,9 @@ void VideoDecoder::SetOutputSize(int width, int height) {
   state_->outputWidth = valid ? width : 0;
   state_->outputHeight = valid ? height : 0;
 }
-bool VideoDecoder::hasSound() const { return state_->audio != nullptr; }
+bool VideoDecoder::HasSound() const { return state_->audio != nullptr; }
 VideoDecoder::Step VideoDecoder::Next() { return state_->Next(); }
-const VideoPicture& VideoDecoder::picture() const { return state_->picture; }
-const VideoSound& VideoDecoder::sound() const { return state_->sound; }
+const VideoPicture& VideoDecoder::Picture() const { return state_->picture; }
+const VideoSound& VideoDecoder::Sound() const { return state_->sound; }
 
 }  // namespace ravelin::platform

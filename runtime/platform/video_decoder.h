@@ -47,7 +47,7 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-  bool hasSound() const;
+  bool HasSound() const;
   // Later pictures are scaled to this size while they are converted (0 × 0:
   // their own size): cheaper than stretching them when they are drawn.
   void SetOutputSize(int width, int height);
@@ -56,8 +56,8 @@ class VideoDecoder {
   // Decodes until the next picture or block of sound is ready. End once the
   // file is used up, or when it is so damaged that nothing more decodes.
   Step Next();
-  const VideoPicture& picture() const;  // the last Picture step's picture
-  const VideoSound& sound() const;      // the last Sound step's block
+  const VideoPicture& Picture() const;  // the last Picture step's picture
+  const VideoSound& Sound() const;      // the last Sound step's block
 
   struct State;
 

@@ -51,22 +51,26 @@ bool StartVideo(bool headless) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   // Ending signals are the runtime's own (signals.cpp), not SDL's quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    lastError = SDL_GetError();
-    return false;
-  }
   // Without a display SDL falls back on a driver that shows nothing. A run
   // that did not ask to be headless (nor named a driver) would then draw
-  // where nobody sees it: refused, as when there is no display at all.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
-                                                  std::strcmp(driver, "dummy") == 0);
-  if (!headless && showsNothing && !EnvironmentValue("SDL_VIDEODRIVER").has_value()) {
+  // where nobody sees it: refused, as when there is no display at all. SDL's
+  // X11 driver may fail to come up right after an earlier start and stop in
+  // the same process, so a fall-back is tried again before it counts.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      lastError = SDL_GetError();
+      return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                    std::strcmp(driver, "dummy") == 0);
+    if (headless || !showsNothing || EnvironmentValue("SDL_VIDEODRIVER").has_value()) return true;
     StopVideo();
-    lastError = "no X11 or Wayland display could be opened";
-    return false;
+    if (attempt == kAttempts) break;
   }
-  return true;
+  lastError = "no X11 or Wayland display could be opened";
+  return false;
 }
 
 void StopVideo() {

@@ -51,7 +51,7 @@ void FRAME_SHOW() {
   using namespace ravelin;
   using namespace ravelin::program;
   RuntimeState& rt = Runtime();
-  platform::Window* window = rt.renderer ? rt.renderer->window() : nullptr;
+  platform::Window* window = rt.renderer ? rt.renderer->Window() : nullptr;
   if (rt.settings.debugMode != 0 && rt.windowHiddenByDebugger && window != nullptr) {
     window->Show();
     window->Raise();

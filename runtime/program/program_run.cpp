@@ -99,7 +99,7 @@ void APP_STARTUP(int showState, const RtString& appName) {
   }
   program::StartDrawing2D();
   program::AttachFrameFiles();
-  rt.renderer->window()->SetTitle(appName.Data());
+  rt.renderer->Window()->SetTitle(appName.Data());
   rt.windowTitle = appName;
 
   program::StartRandom(static_cast<long long>(TIMER_MS()));

@@ -63,7 +63,7 @@ void StartSound() {
 void AttachDevices() {
   RuntimeState& rt = Runtime();
   if (!rt.input || !rt.renderer) return;
-  rt.input->Init(rt.renderer->window());
+  rt.input->Init(rt.renderer->Window());
   rt.input->SetDrawingArea(rt.renderer->screenWidth, rt.renderer->screenHeight);
   rt.input->SetPaused(rt.paused);
 }
@@ -94,7 +94,7 @@ void ApplyMouseMode() {
 }
 
 void ServiceSubsystems() {
-  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().CheckRepeat(TIMER_RAW_MS());
+  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->Music().CheckRepeat(TIMER_RAW_MS());
 }
 void LeaveShadowMode() {
   gfx3d::Dirirari3D* engine = gfx3d::Engine3D();
@@ -109,7 +109,7 @@ void PrepareNextFrame() {
 }
 
 void StopMusic() {
-  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->music().Stop();
+  if (sound::SoundSystem* sound = Runtime().sound.get()) sound->Music().Stop();
 }
 // The first player made here says goodbye, then the session thread is
 // stopped and joined, so no worker outlives the sockets it uses.

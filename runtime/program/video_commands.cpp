@@ -57,7 +57,7 @@ RtInt PlayVideoCommand(const RtString& file, bool loop) {
   sound::SoundSystem* sound = sound::ActiveSound();
   if (sound == nullptr) return sound::kVideoNotPlayable;
   RuntimeVideoHost host;
-  const RtInt result = sound::PlayVideo(std::string_view(file.Data(), file.Length()), loop, sound->deviceOpen(), host);
+  const RtInt result = sound::PlayVideo(std::string_view(file.Data(), file.Length()), loop, sound->DeviceOpen(), host);
   if (result == sound::kVideoNotPlayable) RecordError(kErrorNoSuchFile);
   return result;
 }

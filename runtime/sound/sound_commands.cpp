@@ -9,7 +9,7 @@ using ravelin::sound::SoundSystem;
 namespace {
 SoundSystem* WorkingSound() {
   SoundSystem* sound = ActiveSound();
-  return sound != nullptr && sound->deviceOpen() ? sound : nullptr;
+  return sound != nullptr && sound->DeviceOpen() ? sound : nullptr;
 }
 }  // namespace
 
@@ -48,16 +48,16 @@ RtInt SOUND_FREE_SLOT() {
 void MUSIC_PLAY(const RtString& file, RtInt repeat) {
   SoundSystem* sound = WorkingSound();
   if (sound == nullptr) return;
-  if (!sound->music().Play(std::string_view(file.Data(), file.Length()), repeat != 0,
+  if (!sound->Music().Play(std::string_view(file.Data(), file.Length()), repeat != 0,
                            TIMER_RAW_MS())) {
     ravelin::RecordError(ravelin::kErrorNoSuchFile);
   }
 }
 
 void MUSIC_STOP() {
-  if (SoundSystem* sound = WorkingSound()) sound->music().Stop();
+  if (SoundSystem* sound = WorkingSound()) sound->Music().Stop();
 }
 
 void MUSIC_VOLUME(RtNumber volume) {
-  if (SoundSystem* sound = WorkingSound()) sound->music().SetVolume(volume);
+  if (SoundSystem* sound = WorkingSound()) sound->Music().SetVolume(volume);
 }

@@ -22,7 +22,7 @@ SoundSystem* activeSound = nullptr;
 SoundSystem* ActiveSound() { return activeSound; }
 void SetActiveSound(SoundSystem* sound) { activeSound = sound; }
 
-bool SoundSystem::deviceOpen() {
+bool SoundSystem::DeviceOpen() {
   if (device_ == Device::NotTried) {
     device_ = platform::StartAudio() ? Device::Open : Device::Unavailable;
     if (device_ == Device::Unavailable) {
@@ -55,7 +55,7 @@ bool SoundSystem::Load(std::string_view name, int slotIndex, int copies) {
   slotIndex = ClampSlot(slotIndex);
   Slot& slot = slots_[slotIndex];
   Free(slot, slotIndex);
-  if (!deviceOpen()) return false;
+  if (!DeviceOpen()) return false;
   slot.fileName = name;
   std::vector<std::uint8_t> bytes;
   if (!files::ReadResolvedFile(name, bytes, kMaxWavBytes)) return false;

@@ -29,7 +29,7 @@ class SoundSystem {
 
   // Opens the device on the first call (logging why once when there is
   // none); whether it is open.
-  bool deviceOpen();
+  bool DeviceOpen();
 
   // Loads a WAV through the general resolver; false leaves the slot empty.
   bool Load(std::string_view name, int slot, int copies);
@@ -39,7 +39,7 @@ class SoundSystem {
   void StopAll();
   int FreeSlot() const;  // lowest empty slot, or -1
 
-  MusicPlayer& music() { return music_; }
+  MusicPlayer& Music() { return music_; }
 
  private:
   struct Slot {

@@ -67,14 +67,14 @@ class Pass {
       switch (decoder_->Next()) {
         case platform::VideoDecoder::Step::Picture:
           NotePicture();
-          host.ShowPicture(decoder_->picture());
+          host.ShowPicture(decoder_->Picture());
           ++shown_;
           return true;
         case platform::VideoDecoder::Step::Sound:
           NoteSound();
           if (stream_ != nullptr && earlyFrames_ < kLongestQueueSeconds * platform::kDeviceRate) {
-            early_.push_back(decoder_->sound());
-            earlyFrames_ += static_cast<double>(decoder_->sound().Frames());
+            early_.push_back(decoder_->Sound());
+            earlyFrames_ += static_cast<double>(decoder_->Sound().Frames());
           }
           break;
         case platform::VideoDecoder::Step::End:
@@ -96,7 +96,7 @@ class Pass {
     for (;;) {
       if (pending_) {
         if (pendingDue_ > now) return true;
-        host.ShowPicture(decoder_->picture());
+        host.ShowPicture(decoder_->Picture());
         ++shown_;
         pending_ = false;
       }
@@ -108,7 +108,7 @@ class Pass {
           break;
         case platform::VideoDecoder::Step::Sound:
           NoteSound();
-          Feed(decoder_->sound(), now);
+          Feed(decoder_->Sound(), now);
           break;
         case platform::VideoDecoder::Step::End:
           ended_ = true;
@@ -117,15 +117,15 @@ class Pass {
     }
   }
 
-  const platform::VideoPicture& picture() const { return decoder_->picture(); }
+  const platform::VideoPicture& Picture() const { return decoder_->Picture(); }
   // The rectangle the pictures are drawn into: later ones are converted to its size.
   VideoRect FitTo(int clientWidth, int clientHeight) {
-    const platform::VideoPicture& shown = decoder_->picture();
+    const platform::VideoPicture& shown = decoder_->Picture();
     const VideoRect rect = FitPicture(shown.sourceWidth, shown.sourceHeight, clientWidth, clientHeight);
     decoder_->SetOutputSize(rect.width, rect.height);
     return rect;
   }
-  long shown() const { return shown_; }  // pictures handed to the host so far
+  long Shown() const { return shown_; }  // pictures handed to the host so far
 
  private:
   // Whether a stream's next time is a jump, `expected` being where that
@@ -136,7 +136,7 @@ class Pass {
 
   // When the picture just decoded is due, on the pass's clock.
   void NotePicture() {
-    const double stamped = decoder_->picture().seconds;
+    const double stamped = decoder_->Picture().seconds;
     const double next = std::max(lastPictureSeconds_, 0.0) + pictureSeconds_;
     double at = stamped < 0.0 ? next : stamped + pictureShiftSeconds_;
     if (lastPictureSeconds_ >= 0.0 && IsJump(at, next)) {
@@ -155,7 +155,7 @@ class Pass {
 
   // Sound lasting past the last picture keeps the pass going, within reason.
   void NoteSound() {
-    const platform::VideoSound& block = decoder_->sound();
+    const platform::VideoSound& block = decoder_->Sound();
     if (block.seconds < 0.0) return;
     double start = block.seconds + soundShiftSeconds_;
     if (soundEndSeconds_ >= 0.0 && IsJump(start, soundEndSeconds_)) {
@@ -230,7 +230,7 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
   if (!decoder) return kVideoNotPlayable;
   // Without a sound track, or with the device's hook taken, the pictures play alone.
   std::unique_ptr<platform::SoundStream> stream =
-      decoder->hasSound() ? platform::SoundStream::Start() : nullptr;
+      decoder->HasSound() ? platform::SoundStream::Start() : nullptr;
   auto pass = std::make_unique<Pass>(std::move(decoder), stream.get());
   pass->FitTo(clientWidth, clientHeight);  // the file's size is known before its first picture
   if (!pass->Prime(host)) {
@@ -264,12 +264,12 @@ RtInt PlayVideo(std::string_view name, bool loop, bool withSound, VideoHost& hos
     }
     host.ClientSize(clientWidth, clientHeight);  // a full-screen switch may have changed it
     const VideoRect rect = pass->FitTo(clientWidth, clientHeight);
-    if (pass->shown() == presented && rect == presentedRect) {
+    if (pass->Shown() == presented && rect == presentedRect) {
       host.Idle();
       continue;
     }
     host.Present(rect);
-    presented = pass->shown();
+    presented = pass->Shown();
     presentedRect = rect;
   }
   stream.reset();

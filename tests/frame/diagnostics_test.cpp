@@ -86,7 +86,7 @@ TEST_F(Diagnostics, BreakpointWithoutDebuggerChangesNothing) {
   Start();
   ravelin::RuntimeState& rt = ravelin::Runtime();
   DEBUG_BREAK(31);
-  EXPECT_TRUE(rt.renderer->window()->IsVisible());
+  EXPECT_TRUE(rt.renderer->Window()->IsVisible());
   EXPECT_FALSE(rt.windowHiddenByDebugger);
 }
 
@@ -98,9 +98,9 @@ TEST_F(Diagnostics, BreakpointHidesTheWindowUntilTheNextFrameInDebugMode) {
   ::testing::internal::CaptureStderr();
   DEBUG_BREAK(31);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "BP1f");
-  EXPECT_FALSE(rt.renderer->window()->IsVisible());
+  EXPECT_FALSE(rt.renderer->Window()->IsVisible());
   FRAME_SHOW();
-  EXPECT_TRUE(rt.renderer->window()->IsVisible());
+  EXPECT_TRUE(rt.renderer->Window()->IsVisible());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using Window = RuntimeTest;
 
 TEST_F(Window, StartUpCaptionsTheWindowAndLogs) {
   Start();
-  auto* window = ravelin::Runtime().renderer->window();
+  auto* window = ravelin::Runtime().renderer->Window();
   EXPECT_EQ(window->Title(), "ravelin_test");
   int w = 0, h = 0;
   window->ClientSize(w, h);
@@ -127,15 +127,15 @@ TEST_F(Window, DebugModeNeverPauses) {
   lost.kind = ravelin::platform::EventKind::FocusLost;
   ravelin::HandleWindowEvent(lost);
   EXPECT_FALSE(rt.paused);
-  EXPECT_EQ(rt.renderer->window()->Title(), "ravelin_test");
+  EXPECT_EQ(rt.renderer->Window()->Title(), "ravelin_test");
 }
 
 TEST_F(Window, HideLeavesTheWindowHidden) {
   Start();
   ravelin::OpenGLDirirari& renderer = *ravelin::Runtime().renderer;
-  EXPECT_TRUE(renderer.window()->IsVisible());
+  EXPECT_TRUE(renderer.Window()->IsVisible());
   EXPECT_TRUE(renderer.Hide());
-  EXPECT_FALSE(renderer.window()->IsVisible());
+  EXPECT_FALSE(renderer.Window()->IsVisible());
   EXPECT_FALSE(renderer.fullScreenActive);
 }
 

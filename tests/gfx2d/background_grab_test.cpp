@@ -43,7 +43,7 @@ TEST_F(BackgroundGrab, DrawingAGrabbedSetGivesTheWindowBackPixelForPixel) {
     drawing->DrawBackground(set);
     EXPECT_EQ(ReadFrame(), changed) << c.width << " x " << c.height;
     drawing->FreeBackground(set);
-    EXPECT_FALSE(set.loaded());
+    EXPECT_FALSE(set.Loaded());
     APP_SHUTDOWN();
     started_ = false;
   }

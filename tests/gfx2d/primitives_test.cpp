@@ -111,7 +111,7 @@ TEST_F(Background, TilesEdgeToEdgeAndFailsToAClearScreen) {
 
   BACKGROUND_LOAD((tempDir_ + "/missing.png").c_str());
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
-  EXPECT_FALSE(r.draw.background.loaded());
+  EXPECT_FALSE(r.draw.background.Loaded());
   EXPECT_EQ(BoundingBox()[2], -1) << "a cleared screen";
 }
 

@@ -463,7 +463,7 @@ TEST_P(Screens, ShuttingDownWhileAScreenIsSelectedReleasesIt) {
   EXPECT_FALSE(layer.screens.drawingIntoFramebuffer);
   EXPECT_EQ(layer.screens.Record(31)->sprite, -1) << "the screen is no longer made";
   EXPECT_EQ(layer.screens.Record(31)->framebuffer, 0u);
-  EXPECT_TRUE(layer.sprites.Record(5)->empty());
+  EXPECT_TRUE(layer.sprites.Record(5)->Empty());
   ExpectNoGlError();
 }
 

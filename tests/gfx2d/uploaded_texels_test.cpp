@@ -191,7 +191,7 @@ TEST_F(UploadedTexels, APictureCutOffMidwayLeavesTheSlotEmpty) {
   SPRITE_LOAD(cut.c_str(), 3);
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
   const ravelin::SpriteRecord& r = *Sprites().Record(3);
-  EXPECT_TRUE(r.empty());
+  EXPECT_TRUE(r.Empty());
   EXPECT_EQ(r.texture, 0u);
   EXPECT_EQ(Sprites().MipTexture(3), 0u);
   SPRITE_LOAD(whole.c_str(), 3);

@@ -28,7 +28,7 @@ TEST(CollisionGeometry, CubeFacesPointOutwards) {
   Positions cube = UnitCube();
   TriangleList view = ViewOf(cube);
   for (std::size_t i = 0; i < 36; i += 3) {
-    Vec3 a = view.vertex(i), b = view.vertex(i + 1), c = view.vertex(i + 2);
+    Vec3 a = view.Vertex(i), b = view.Vertex(i + 1), c = view.Vertex(i + 2);
     Vec3 centre = (a + b + c) * (1.0f / 3.0f);
     EXPECT_GT(Dot(Cross(b - a, c - a), centre), 0.0f) << "triangle at " << i;
   }
@@ -231,7 +231,7 @@ TEST(CollisionGeometry, BoundingSphereHoldsEveryVertex) {
     TriangleList view = ViewOf(list);
     BoundingSphere sphere = EnclosingSphere(view);
     for (std::size_t i = 0; i < view.vertexCount; ++i) {
-      EXPECT_LE(LengthSquared(view.vertex(i) - sphere.centre), sphere.radius * sphere.radius) << i;
+      EXPECT_LE(LengthSquared(view.Vertex(i) - sphere.centre), sphere.radius * sphere.radius) << i;
     }
   }
   EXPECT_NEAR(EnclosingSphere(ViewOf(UnitCube())).radius, std::sqrt(0.75f), 1e-5);

@@ -302,10 +302,10 @@ TEST_F(Scene3DDrawing, ShowingAFrameEndsTheShadowPassAndTheView) {
   OBJ_DRAW(1, 0);
   OBJ_SHADOW(2, 0, 0, 1000, 0);
   ravelin::gfx3d::Dirirari3D& engine = *ravelin::gfx3d::Engine3D();
-  ASSERT_TRUE(engine.scene.shadowPass());
+  ASSERT_TRUE(engine.scene.ShadowPass());
   FRAME_SHOW();
-  EXPECT_FALSE(engine.scene.shadowPass());
-  EXPECT_FALSE(engine.scene.viewActive());
+  EXPECT_FALSE(engine.scene.ShadowPass());
+  EXPECT_FALSE(engine.scene.ViewActive());
   EXPECT_EQ(glIsEnabled(GL_STENCIL_TEST), GL_FALSE);
   GLboolean colourWrites[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
   glGetBooleanv(GL_COLOR_WRITEMASK, colourWrites);

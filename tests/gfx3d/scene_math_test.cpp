@@ -59,12 +59,12 @@ TEST(Projection, TangentSeriesFollowsTheTangentOverViewAngles) {
 }
 
 TEST(Projection, EmptyBoxesAreNotSent) {
-  EXPECT_TRUE(ProjectionFor(1, 100, 45, 1).usable());
-  EXPECT_FALSE(ProjectionFor(1, 100, 0, 1).usable()) << "fov 0: orthographic with no height";
-  EXPECT_FALSE(ProjectionFor(0, 100, 45, 1).usable()) << "a frustum needs a near plane above 0";
-  EXPECT_FALSE(ProjectionFor(5, 5, 45, 1).usable());
-  EXPECT_FALSE(ProjectionFor(1, 100, 45, NAN).usable());
-  EXPECT_TRUE(ProjectionFor(-10, 10, -30, 1).usable()) << "an orthographic box may start behind the eye";
+  EXPECT_TRUE(ProjectionFor(1, 100, 45, 1).Usable());
+  EXPECT_FALSE(ProjectionFor(1, 100, 0, 1).Usable()) << "fov 0: orthographic with no height";
+  EXPECT_FALSE(ProjectionFor(0, 100, 45, 1).Usable()) << "a frustum needs a near plane above 0";
+  EXPECT_FALSE(ProjectionFor(5, 5, 45, 1).Usable());
+  EXPECT_FALSE(ProjectionFor(1, 100, 45, NAN).Usable());
+  EXPECT_TRUE(ProjectionFor(-10, 10, -30, 1).Usable()) << "an orthographic box may start behind the eye";
 }
 
 TEST(Projection, MatrixMapsTheBoxCornersToTheClipCube) {
@@ -178,7 +178,7 @@ TEST(Placement, PushNestsAndPopReturns) {
   EXPECT_TRUE(Near(TransformPoint(stack.Current(), {0, 0, 0}), {5, 0, 0}));
   stack.Pop();  // at level 0: back to identity
   EXPECT_TRUE(Near(TransformPoint(stack.Current(), {1, 2, 3}), {1, 2, 3}));
-  EXPECT_EQ(stack.depth(), 0);
+  EXPECT_EQ(stack.Depth(), 0);
 }
 
 TEST(Placement, PushesBeyondTheDepthLimitAreIgnored) {
@@ -189,11 +189,11 @@ TEST(Placement, PushesBeyondTheDepthLimitAreIgnored) {
     opened += stack.Push() ? 1 : 0;
   }
   EXPECT_EQ(opened, PlacementStack::kMaxDepth - 1);
-  EXPECT_EQ(stack.depth(), PlacementStack::kMaxDepth - 1);
+  EXPECT_EQ(stack.Depth(), PlacementStack::kMaxDepth - 1);
   // Each open level moved by 1 before pushing; the last (refused) ones moved the top level again.
   EXPECT_TRUE(Near(TransformPoint(stack.Current(), {0, 0, 0}), {static_cast<float>(PlacementStack::kMaxDepth), 0, 0}));
   for (int i = 0; i < 200; ++i) stack.Pop();
-  EXPECT_EQ(stack.depth(), 0);
+  EXPECT_EQ(stack.Depth(), 0);
 }
 
 TEST(WorldScreen, ProjectsToWindowPixelsFromTheTopAndBack) {

@@ -114,7 +114,7 @@ TEST_F(ShaderTest, TexturesReachTheirUnitsThroughTextureId1And2) {
   EXPECT_TRUE(All(DrawWholeWindow(), 0x000000));
   // The next frame starts without a program.
   FRAME_SHOW();
-  EXPECT_EQ(Engine3D()->shaders.current(), -1);
+  EXPECT_EQ(Engine3D()->shaders.Current(), -1);
   EXPECT_EQ(CurrentProgram(), 0);
 }
 
@@ -203,7 +203,7 @@ TEST_F(ShaderTest, WithoutShaderEntryPointsTheMessageComesOnce) {
   // Without the entry point that makes a program current, SHADER_USE does nothing.
   table.glUseProgramObjectARB = nullptr;
   SHADER_USE(0);
-  EXPECT_EQ(Engine3D()->shaders.current(), -1);
+  EXPECT_EQ(Engine3D()->shaders.Current(), -1);
   table = saved;
 }
 

@@ -446,8 +446,8 @@ TEST(HttpHeaderEnd, FoundAcrossAnySplit) {
       ravelin::net::HeaderEndFinder finder;
       std::string body;
       for (const std::string& piece : {c.response.substr(0, split), c.response.substr(split)}) {
-        const std::size_t header = finder.ended() ? 0 : finder.Feed(piece.data(), piece.size());
-        if (finder.ended()) body += piece.substr(header);
+        const std::size_t header = finder.Ended() ? 0 : finder.Feed(piece.data(), piece.size());
+        if (finder.Ended()) body += piece.substr(header);
       }
       EXPECT_EQ(body, c.body) << c.response << " split at " << split;
     }

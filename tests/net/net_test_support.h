@@ -109,8 +109,11 @@ class PythonServer {
   explicit PythonServer(std::vector<std::string> args) {
     output_ = ravelin::testing::MakeTempDirectory("net-server") + "/output.txt";
     args.insert(args.begin(), "/usr/bin/python3");
-    process_ = std::make_unique<ravelin::testing::ChildProcess>(
-        ravelin::testing::ChildProcess::Options{args, {{"PYTHONUNBUFFERED", "1"}}, {}, "", output_});
+    ravelin::testing::ChildProcess::Options options;
+    options.args = args;
+    options.env = {{"PYTHONUNBUFFERED", "1"}};
+    options.outputFile = output_;
+    process_ = std::make_unique<ravelin::testing::ChildProcess>(options);
     ravelin::testing::WaitUntil([this] { return ReadPort() || !process_->Running(); },
                                 std::chrono::seconds(20));
   }

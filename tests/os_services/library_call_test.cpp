@@ -37,7 +37,7 @@ class LibraryCallTest : public ::testing::Test {
 
 TEST_F(LibraryCallTest, CosFromTheMathLibrary) {
   RtLibraryFunction cosine = Find("libm.so.6", "cos");
-  ASSERT_TRUE(cosine.found());
+  ASSERT_TRUE(cosine.Found());
   for (double x : {0.0, 0.5, -2.0, M_PI}) EXPECT_EQ(LIBRARY_CALL_NUMBER(cosine, {x}), std::cos(x)) << x;
 }
 
@@ -78,8 +78,8 @@ TEST_F(LibraryCallTest, AModuleIsOpenedOnceAndClosedAtTheEnd) {
   const std::string dir = ravelin::testing::MakeTempDirectory("modules");
   const std::string upper = dir + "/CallHelper.so";
   ASSERT_EQ(symlink(RAVELIN_CALL_HELPER, upper.c_str()), 0);
-  EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
-  EXPECT_TRUE(Find(upper.c_str(), "helper_add").found());
+  EXPECT_TRUE(Find(upper.c_str(), "helper_add").Found());
+  EXPECT_TRUE(Find(upper.c_str(), "helper_add").Found());
   EXPECT_EQ(ravelin::files::LoadedModules().Size(), before + 3);
 
   ravelin::files::LoadedModules().ReleaseAll();
@@ -121,7 +121,7 @@ TEST_F(LibraryCallTest, APathToAnythingButARegularFileIsNotAModule) {
     ::testing::internal::CaptureStderr();
     RtLibraryFunction function = Find(module.c_str(), "f");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TXDECLARE module not found: " + module + "\n");
-    EXPECT_FALSE(function.found()) << module;
+    EXPECT_FALSE(function.Found()) << module;
   }
   EXPECT_EQ(ravelin::files::LoadedModules().Size(), before);
   std::filesystem::remove_all(dir);
@@ -130,9 +130,9 @@ TEST_F(LibraryCallTest, APathToAnythingButARegularFileIsNotAModule) {
 TEST_F(LibraryCallTest, ShutdownClosesTheModulesInTheOrderTheyWereOpened) {
   const std::string log = ravelin::testing::MakeTempDirectory("unloading") + "/closed";
   setenv("RAVELIN_CALL_HELPER_LOG", log.c_str(), 1);
-  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_add").found());
-  ASSERT_TRUE(Helper("helper_add").found());
-  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_store").found());  // no second opening
+  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_add").Found());
+  ASSERT_TRUE(Helper("helper_add").Found());
+  ASSERT_TRUE(Find(RAVELIN_CALL_HELPER_SECOND, "helper_store").Found());  // no second opening
   EXPECT_EQ(ravelin::testing::ReadFile(log), "");
   ravelin::program::StopFiles();  // the files' step of the shutdown order
   EXPECT_EQ(ravelin::testing::ReadFile(log), "call_helper_second\ncall_helper\n");
@@ -158,7 +158,7 @@ TEST_F(LibraryCallTest, MissingModulesAreToldToTheDebuggerAndMissingFunctionsAre
     ::testing::internal::CaptureStderr();
     RtLibraryFunction function = Find(c.module, c.function);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.debuggerOutput) << c.module;
-    EXPECT_FALSE(function.found()) << c.module << " " << c.function;
+    EXPECT_FALSE(function.Found()) << c.module << " " << c.function;
     ravelin::Errors().errorCode = 0;
     EXPECT_EQ(LIBRARY_CALL_NUMBER(function, {1.0}), 0.0);  // nothing to call: no crash
     EXPECT_EQ(ravelin::Errors().errorCode, ravelin::kErrorNoSuchFile);
@@ -212,7 +212,7 @@ TEST_F(LibraryCallTest, DeclaredFunctionsTakeEveryArgumentAsTheirDeclarationSays
   };
   for (const Case& c : cases) {
     RtLibraryFunction function = Find(c.module != nullptr ? c.module : RAVELIN_CALL_HELPER, c.declaration);
-    ASSERT_TRUE(function.found()) << c.declaration;
+    ASSERT_TRUE(function.Found()) << c.declaration;
     ravelin::Errors().errorCode = 0;
     EXPECT_EQ(LIBRARY_CALL_NUMBER(function, c.arguments), c.expected) << c.declaration;
     EXPECT_EQ(ravelin::Errors().errorCode, 0) << c.declaration;
@@ -245,7 +245,7 @@ TEST_F(LibraryCallTest, FloatsArriveAndReturnAsFloats) {
 
 TEST_F(LibraryCallTest, VariadicSnprintfFromTheCLibrary) {
   RtLibraryFunction format = Find("libc.so.6", "int snprintf(char *buffer, size_t size, const char *format, ...)");
-  ASSERT_TRUE(format.found());
+  ASSERT_TRUE(format.Found());
   char buffer[128];
   struct Case {
     std::initializer_list<RtCallArgument> arguments;
@@ -327,10 +327,10 @@ TEST_F(LibraryCallTest, DeclarationsAreReadOrToldToTheDebugger) {
     const std::string told = ::testing::internal::GetCapturedStderr();
     if (c.understood) {
       EXPECT_EQ(told, "") << c.declaration;
-      EXPECT_EQ(function.found(), c.declaration.find("missing") == std::string::npos) << c.declaration;
+      EXPECT_EQ(function.Found(), c.declaration.find("missing") == std::string::npos) << c.declaration;
     } else {
       EXPECT_EQ(told, "TXDECLARE declaration not understood: " + c.declaration + "\n");
-      EXPECT_FALSE(function.found()) << c.declaration;
+      EXPECT_FALSE(function.Found()) << c.declaration;
     }
   }
 }

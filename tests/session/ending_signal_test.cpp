@@ -37,6 +37,17 @@ TEST(EndingSignal, AJoinWaitingOnASilentListenerEndsInOrder) {
   ExpectEndsInOrderOnSigterm(peer, "join 127.0.0.1 " + std::to_string(silent.port()));
 }
 
+// A host that never answers the connection: its listener's backlog is full,
+// so the system drops the join's connection requests.
+TEST(EndingSignal, AJoinWhoseConnectionIsNeverMadeEndsInOrder) {
+  SilentListener full(0);
+  ASSERT_GT(full.port(), 0);
+  ASSERT_TRUE(full.FillBacklog());
+  PeerProcess peer;
+  ASSERT_EQ(peer.Ask("active"), "0");
+  ExpectEndsInOrderOnSigterm(peer, "join 127.0.0.1 " + std::to_string(full.port()));
+}
+
 // A joined machine whose host stops answering (the host process is stopped).
 TEST(EndingSignal, CommandsWaitingOnAStalledHostEndInOrder) {
   for (const char* command : {"create late", "count", "name 101"}) {

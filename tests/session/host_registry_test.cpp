@@ -55,7 +55,7 @@ TEST_F(HostRegistryTest, BroadcastReachesEveryVisiblePlayerButTheSenderEachAddre
   EXPECT_EQ(out[1].message.to, cid);
   for (const Outgoing& o : out) {
     EXPECT_EQ(o.message.from, ann);
-    EXPECT_EQ(o.message.text(), "hello all");
+    EXPECT_EQ(o.message.Text(), "hello all");
     EXPECT_NE(o.message.to, query);
   }
   out.clear();
@@ -90,7 +90,7 @@ TEST_F(HostRegistryTest, QueriesCountAndListOnlyVisiblePlayersAndNameUnknownIdsN
   for (auto [id, name] : names) {
     out = Ask(kNameQuery, query, 5, Word(id));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].message.text(), name);
+    EXPECT_EQ(out[0].message.Text(), name);
   }
   out = Ask(kHello, query, 5);
   ASSERT_EQ(out.size(), 1u);

@@ -69,7 +69,7 @@ void ExpectTwoMessages(const std::vector<SessionMessage>& got) {
   EXPECT_EQ(got[0].type, kText);
   EXPECT_EQ(got[0].to, 101);
   EXPECT_EQ(got[0].from, 102);
-  EXPECT_EQ(got[0].text(), "first text");
+  EXPECT_EQ(got[0].Text(), "first text");
   EXPECT_EQ(got[0].payload[got[0].length], '\0');
   EXPECT_EQ(got[1].type, kIdByIndex);
   EXPECT_EQ(got[1].Word(), 7);
@@ -84,7 +84,7 @@ TEST(SessionStream, AStreamSplitAtAnyByteStillParses) {
     stream.Feed(bytes.data() + cut, bytes.size() - cut, got);
     SCOPED_TRACE(cut);
     ExpectTwoMessages(got);
-    EXPECT_FALSE(stream.midMessage());
+    EXPECT_FALSE(stream.MidMessage());
   }
   MessageStream byteByByte;
   std::vector<SessionMessage> got;
@@ -111,7 +111,7 @@ TEST(SessionStream, MessagesBeyondTheFormatOrOfUnknownTypesAreSkippedWhole) {
       stream.Feed(bytes.data() + at, std::min<std::size_t>(333, bytes.size() - at), got);
     }
     ExpectTwoMessages(got);
-    EXPECT_EQ(stream.droppedMessages(), 1u);
+    EXPECT_EQ(stream.DroppedMessages(), 1u);
   }
 }
 

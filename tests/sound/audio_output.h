@@ -89,7 +89,7 @@ class AudioOutputTest : public ::testing::Test {
     ravelin::program::StartSound();
     open_ = true;
     ASSERT_NE(ravelin::sound::ActiveSound(), nullptr);
-    ASSERT_TRUE(ravelin::sound::ActiveSound()->deviceOpen()) << ReadLog();
+    ASSERT_TRUE(ravelin::sound::ActiveSound()->DeviceOpen()) << ReadLog();
   }
 
   // Shuts sound down as the runtime does and returns everything it wrote.

@@ -218,7 +218,7 @@ TEST_F(AudioOutputTest, WithoutAnAudioDeviceEveryCommandDoesNothing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   ravelin::program::StartSound();
   ASSERT_NE(ravelin::sound::ActiveSound(), nullptr);
-  EXPECT_FALSE(ravelin::sound::ActiveSound()->deviceOpen());
+  EXPECT_FALSE(ravelin::sound::ActiveSound()->DeviceOpen());
   const std::string tone = Write("tone.wav", ToneWav(0.05));
   SOUND_LOAD(Rt(tone), 0, 1);
   EXPECT_EQ(ravelin::Errors().errorCode, 0);

@@ -42,7 +42,7 @@ void RunTheBlockingCommands() {
   if (!declaredModule.empty()) {
     RtLibraryFunction function;
     DECLARE(declaredModule.c_str(), "f", function);
-    LOG_APPEND(RtString("DECLARE returned ") + (function.found() ? "found" : "not found"));
+    LOG_APPEND(RtString("DECLARE returned ") + (function.Found() ? "found" : "not found"));
   }
 }
 

@@ -45,7 +45,7 @@ class RuntimeTest : public ::testing::Test {
   // The frame being drawn, read back: colour integer of pixel (x, y) from the top-left.
   std::vector<RtInt> ReadFrame() const {
     const ravelin::OpenGLDirirari& r = *ravelin::Runtime().renderer;
-    if (r.drawing2D() != nullptr) r.drawing2D()->FlushDrawing();  // batched draws belong to the frame
+    if (r.Drawing2D() != nullptr) r.Drawing2D()->FlushDrawing();  // batched draws belong to the frame
     std::vector<unsigned char> rgba(static_cast<std::size_t>(r.screenWidth) * r.screenHeight * 4);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -77,12 +77,16 @@ std::size_t ProcessMemory(int pid, const std::string& field);
 // made by the system and then nothing is ever said.
 class SilentListener {
  public:
-  SilentListener();
+  explicit SilentListener(int backlog = 16);
   ~SilentListener();
   int port() const { return port_; }
+  // Takes the backlog's one place (of a listener made with backlog 0) with a
+  // connection of its own: later connection requests are dropped unanswered.
+  bool FillBacklog();
 
  private:
   int fd_ = -1;
+  int filler_ = -1;
   int port_ = 0;
 };
 
