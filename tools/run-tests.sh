@@ -45,7 +45,15 @@ configure_and_build() {
 
 stage setup tools/setup.sh
 
-stage "build release" configure_and_build "$root/release" -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_BUILD_BENCH=OFF
+# ccache shares its results between checkouts in different folders: paths
+# inside this one count relative to it.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+
+# The release build runs what only it can show: the programs end to end as
+# their users run them, and a program built against the installed runtime.
+# Every test, those too, runs in the sanitizer build below.
+stage "build release" configure_and_build "$root/release" e2e_tests ravelin ravelin_main ravelin-pack -- \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_BUILD_BENCH=OFF
 stage "build asan+ubsan" configure_and_build "$root/asan" -- -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON \
   -DRAVELIN_BUILD_BENCH=OFF
 
@@ -54,7 +62,7 @@ stage "build asan+ubsan" configure_and_build "$root/asan" -- -DCMAKE_BUILD_TYPE=
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 export RAVELIN_NO_DIALOGS=1
 
-stage "ctest release" "${xvfb[@]}" ctest --test-dir "$root/release" --output-on-failure -j "$jobs"
+stage "ctest release" "${xvfb[@]}" ctest --test-dir "$root/release" --output-on-failure -j "$jobs" -L '^(e2e|install)$'
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
