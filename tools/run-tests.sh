@@ -57,17 +57,20 @@ stage "build release" configure_and_build "$root/release" e2e_tests ravelin rave
 stage "build asan+ubsan" configure_and_build "$root/asan" -- -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON \
   -DRAVELIN_BUILD_BENCH=OFF
 
-# Windows, focus and input events belong to the tests alone: always a private
-# X server, never the user's desktop.
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+# Every test runs headless or inside an X server of its own (tests/CMakeLists.txt
+# says which and why): none shares a display, and none reaches the user's.
+# Many wait on sockets, child programs and clocks, so more run at once than
+# there are cores.
+unset DISPLAY
 export RAVELIN_NO_DIALOGS=1
+tests_at_once=$((jobs * 2))
 
-stage "ctest release" "${xvfb[@]}" ctest --test-dir "$root/release" --output-on-failure -j "$jobs" -L '^(e2e|install)$'
+stage "ctest release" ctest --test-dir "$root/release" --output-on-failure -j "$tests_at_once" -L '^(e2e|install)$'
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-stage "ctest asan+ubsan" "${xvfb[@]}" ctest --test-dir "$root/asan" --output-on-failure -j "$jobs"
+stage "ctest asan+ubsan" ctest --test-dir "$root/asan" --output-on-failure -j "$tests_at_once"
 
 # The readers of outside data under libFuzzer, briefly, from the committed
 # seeds: one fuzzer per core at a time.
