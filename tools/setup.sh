@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config
+  # rebuilds of unchanged sources from a cache; a faster linker for the test programs
+  ccache lld
   libsdl2-dev libsdl2-mixer-dev libbox2d-dev libpng-dev libjpeg62-turbo-dev
   zlib1g-dev liblzo2-dev libgl-dev libgl1-mesa-dri libx11-dev libffi-dev
   # video playback decodes through FFmpeg's libraries

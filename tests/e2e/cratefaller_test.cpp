@@ -115,23 +115,44 @@ class Cratefaller : public ravelin::testing::ProgramTest {
     }
     return true;
   }
+  // Runs the program in fixed-step time: each frame is 1/60 s of the
+  // program's clock however long it takes to draw, so the scene plays out as
+  // fast as the machine draws and a busy machine cannot change it. Every
+  // sixtieth frame goes on file, and the files count the program's seconds.
+  void UseFixedStep() {
+    framesDir_ = tempDir_ + "/seconds";
+    extraEnv_ = {{"RAVELIN_FIXED_STEP", "1"}, {"RAVELIN_FRAMES", framesDir_ + ",every=60"}};
+  }
+  // Seconds on the program's clock: the real time since the spawn, or in
+  // fixed-step time the frames on file.
+  std::chrono::milliseconds ProgramTime() const {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    if (framesDir_.empty()) return duration_cast<milliseconds>(std::chrono::steady_clock::now() - spawned_);
+    std::error_code error;
+    std::filesystem::directory_iterator files(framesDir_, error);
+    if (error) return 0ms;
+    return 1000ms * std::distance(files, std::filesystem::directory_iterator{});
+  }
   // The crates once all have come and nothing moves. The program's clock
   // starts after the spawn, so the twentieth crate (2 s, then one a second)
-  // cannot come before 21 s after it; from then on the scene counts as
-  // settled when it looks the same for 2.5 s, in which another crate would
+  // cannot come before 21 s on it; from then on the scene counts as settled
+  // when it looks the same for 2.5 s of it, in which another crate would
   // have come if one were still due.
   std::vector<Blob> SettledCrates() {
-    std::this_thread::sleep_until(spawned_ + 21s);
     const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (ProgramTime() < 21s && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(100ms);
+    }
     std::vector<Blob> reference = Crates();
-    auto since = std::chrono::steady_clock::now();
+    auto since = ProgramTime();
     while (std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(250ms);
+      std::this_thread::sleep_for(framesDir_.empty() ? 250ms : 50ms);
       std::vector<Blob> now = Crates();
       if (now.empty() || !Same(now, reference)) {
         reference = now;
-        since = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - since >= 2500ms) {
+        since = ProgramTime();
+      } else if (ProgramTime() - since >= 2500ms) {
         return now;
       }
     }
@@ -139,6 +160,7 @@ class Cratefaller : public ravelin::testing::ProgramTest {
     return reference;
   }
 
+  std::string framesDir_;          // where a fixed-step run saves a frame a second
   Screenshot lastShot_;            // the last look at the mark
   double markX_ = -1, markY_ = -1;  // where it was seen then
 };
@@ -180,7 +202,10 @@ TEST_F(Cratefaller, CratesFallOneASecondAndSettleOnTheSlab) {
   ExpectCleanEnd(*child);
 }
 
+// The one real-time run of the scene is above; the drags run in fixed-step
+// time, on real X pointer events all the same.
 TEST_F(Cratefaller, CratesCanBeGrabbedDraggedAndDropped) {
+  UseFixedStep();
   auto child = Launch(CratefallerProgram(), "cratefaller");
   std::vector<Blob> crates = SettledCrates();
   ASSERT_FALSE(crates.empty());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "platform/sockets.h"
@@ -18,8 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using ravelin::testing::ChildProcess;
+using ravelin::testing::LifecycleProbe;
 
-std::string Probe() { return ravelin::testing::TestBinaryDirectory() + "/lifecycle_probe"; }
 
 class Ending : public ravelin::testing::ProgramTest {
  protected:
@@ -54,7 +55,7 @@ class Ending : public ravelin::testing::ProgramTest {
 class EndingSignal : public Ending, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EndingSignal, EndsCleanlyWithFilesWrittenBack) {
-  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--files", tempDir_});
   WaitForFrames(3);
   ASSERT_TRUE(child->Signal(GetParam()));
   ExpectCleanEnd(*child);
@@ -76,7 +77,7 @@ struct InsideEnd {
 class EndingFromInside : public Ending, public ::testing::WithParamInterface<InsideEnd> {};
 
 TEST_P(EndingFromInside, StopsInOrderWithFilesWrittenBack) {
-  auto child = Start(Probe(), {"--files", tempDir_, GetParam().option, "3"});
+  auto child = Start(LifecycleProbe(), {"--files", tempDir_, GetParam().option, "3"});
   int code = -1;
   ASSERT_TRUE(child->Wait(ravelin::testing::kEndTimeout, code)) << "the program did not end\n" << Diagnosis();
   EXPECT_EQ(code, GetParam().exitCode);
@@ -104,7 +105,7 @@ TEST_F(Ending, EndSignalDuringAFetchFromASilentServerEndsInOrder) {
   const std::string target = tempDir_ + "/fetched.out";
   { std::ofstream(target) << "old contents"; }
 
-  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_, "--fetch", std::to_string(port), target});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--files", tempDir_, "--fetch", std::to_string(port), target});
   ASSERT_EQ(platform::WaitReadable(listener, 30000).result, platform::SocketResult::Done)
       << "the fetch never connected\n" << Diagnosis();
   std::this_thread::sleep_for(300ms);  // into the wait for an answer
@@ -145,7 +146,7 @@ TEST_P(EndingWhileBlocked, EndsPromptlyWithFilesWrittenBack) {
     argument = tempDir_ + "/module.so";  // a FIFO: a loader reading it would wait forever
     ASSERT_EQ(mkfifo(argument.c_str(), 0600), 0);
   }
-  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_, option, argument});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--files", tempDir_, option, argument});
   pid_t sleeper = 0;
   // The started program is the test's to end, whatever the outcome.
   const std::unique_ptr<pid_t, void (*)(pid_t*)> endSleeper(&sleeper, [](pid_t* pid) {
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, EndingWhileBlocked,
 class EndingWithPlantedLog : public Ending, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EndingWithPlantedLog, EndsInOrderWritingNothingThroughIt) {
-  auto child = Launch(Probe(), "lifecycle_probe", {"--files", tempDir_});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--files", tempDir_});
   WaitForFrames(3);
   const std::string log = tempDir_ + "/ErrorLog.txt", victim = tempDir_ + "/victim.txt";
   std::ofstream(victim) << "keep";
@@ -231,11 +232,16 @@ class PrivateDisplay {
   void End() { server_.reset(); }  // killed outright, as a crashing server goes
 
  private:
+  // The display's number is the line of digits alone: the server's complaints
+  // about displays already taken (on standard error, in the same file) come first.
   int Number() const {
-    const std::string text = ravelin::testing::ReadFile(output_);
-    const std::size_t end = text.find('\n');  // the number is complete once its line is
-    if (end == std::string::npos || end == 0) return -1;
-    return std::atoi(text.c_str());
+    std::istringstream lines(ravelin::testing::ReadFile(output_));
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (lines.eof()) break;  // the number is complete once its line is
+      if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return std::atoi(line.c_str());
+    }
+    return -1;
   }
   std::string folder_;
   std::string output_;
@@ -247,7 +253,7 @@ TEST_F(Ending, ALostDisplayEndsPromptlyWithFilesWrittenBack) {
   PrivateDisplay display;
   ASSERT_TRUE(display.ready()) << "no private X server";
   ChildProcess::Options options;
-  options.args = {Probe(), "--files", tempDir_};
+  options.args = {LifecycleProbe(), "--files", tempDir_};
   options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}, {"DISPLAY", display.name()}};
   options.workingDirectory = tempDir_;
   options.outputFile = tempDir_ + "/output.txt";

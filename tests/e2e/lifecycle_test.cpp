@@ -7,10 +7,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using ravelin::testing::Count;
+using ravelin::testing::LifecycleProbe;
 using Lifecycle = ravelin::testing::ProgramTest;
 
 std::string Example() { return ravelin::testing::BuildDirectory() + "/examples/clear_window"; }
-std::string Probe() { return ravelin::testing::TestBinaryDirectory() + "/lifecycle_probe"; }
 
 // Every way out, in every program: the end is the same clean one.
 struct Program {
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Lifecycle, EscapeCanBeTurnedOffButAltF4StillEnds) {
-  auto child = Launch(Probe(), "lifecycle_probe", {"--no-escape"});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--no-escape"});
   {
     ravelin::testing::KeysDown escape("Escape");
     std::size_t frames = FramesShown();
@@ -68,7 +68,7 @@ TEST_F(Lifecycle, EscapeCanBeTurnedOffButAltF4StillEnds) {
 }
 
 TEST_F(Lifecycle, QuitCallbackRunsOnceEvenWhenItEndsAgain) {
-  auto child = Launch(Probe(), "lifecycle_probe", {"--quit-ends"});
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe", {"--quit-ends"});
   ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
   ExpectCleanEnd(*child);
   EXPECT_EQ(Count(Log(), "RVL_ON_QUIT called"), 1u);
@@ -76,7 +76,7 @@ TEST_F(Lifecycle, QuitCallbackRunsOnceEvenWhenItEndsAgain) {
 
 TEST_F(Lifecycle, EndAndRunStartsTheOtherProgramAfterShutdown) {
   std::string marker = tempDir_ + "/started by the ending program";
-  auto child = Start(Probe(), {"--end-and-run", marker});
+  auto child = Start(LifecycleProbe(), {"--end-and-run", marker});
   ExpectCleanEnd(*child);
   EXPECT_EQ(Count(Log(), "RVL_ON_QUIT called"), 1u);
   EXPECT_TRUE(ravelin::testing::WaitUntil([&] { return access(marker.c_str(), F_OK) == 0; }, 10s));
@@ -84,7 +84,7 @@ TEST_F(Lifecycle, EndAndRunStartsTheOtherProgramAfterShutdown) {
 
 TEST_F(Lifecycle, EachRunStartsAFreshLogFromItsOwnFolder) {
   for (int run = 0; run < 2; ++run) {
-    auto child = Launch(Probe(), "lifecycle_probe");
+    auto child = Launch(LifecycleProbe(), "lifecycle_probe");
     ravelin::testing::HoldKeysUntilEnd(*child, "Escape");
     ExpectCleanEnd(*child);
   }
@@ -104,7 +104,7 @@ TEST_F(Lifecycle, EachRunStartsAFreshLogFromItsOwnFolder) {
 }
 
 TEST_F(Lifecycle, LosingTheFocusPausesUntilItComesBack) {
-  auto child = Launch(Probe(), "lifecycle_probe");
+  auto child = Launch(LifecycleProbe(), "lifecycle_probe");
   // How long thirty frames take with the focus, on this machine under its present load.
   std::size_t frames = FramesShown();
   auto measureStart = std::chrono::steady_clock::now();

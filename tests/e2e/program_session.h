@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -33,6 +34,9 @@ inline void HoldKeysUntilEnd(ChildProcess& child, const std::string& keys) {
   WaitUntil([&] { return !child.Running(); }, kEndTimeout);
 }
 
+// The probe program the lifecycle and ending tests drive.
+inline std::string LifecycleProbe() { return TestBinaryDirectory() + "/lifecycle_probe"; }
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,7 +49,9 @@ class ProgramTest : public ::testing::Test {
     ChildProcess::Options options;
     options.args = {program};
     options.args.insert(options.args.end(), extraArgs.begin(), extraArgs.end());
-    options.env = {{"TMPDIR", tempDir_}, {"RAVELIN_NO_DIALOGS", "1"}};
+    options.env = extraEnv_;
+    options.env["TMPDIR"] = tempDir_;
+    options.env["RAVELIN_NO_DIALOGS"] = "1";
     options.workingDirectory = tempDir_;
     options.outputFile = tempDir_ + "/output.txt";
     spawned_ = std::chrono::steady_clock::now();  // no clock of the program's can start earlier
@@ -95,6 +101,7 @@ class ProgramTest : public ::testing::Test {
     return text + "\nwindows: " + ravelin::testing::RunCommand("xdotool search --name . getwindowname %@ 2>&1 | head -20");
   }
 
+  std::map<std::string, std::string> extraEnv_;  // more for the programs Start starts
   std::string tempDir_;
   std::string windowId_;
   std::chrono::steady_clock::time_point spawned_;  // just before the last Start

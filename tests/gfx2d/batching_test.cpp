@@ -7,12 +7,12 @@
 #include "gfx2d/gfx2d_access.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
+#include "colours.h"
 
 namespace {
 
 using ravelin::testing::WriteBmp;
 
-constexpr RtInt kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kKey = 0x8000FF;
 
 class Batching : public RuntimeTest {
  protected:

@@ -2,10 +2,10 @@
 #include "frame/runtime_state.h"
 #include "picture_files.h"
 #include "support/runtime_fixture.h"
+#include "colours.h"
 
 namespace {
 
-constexpr RtInt kRed = 0x0000FF, kWhite = 0xFFFFFF, kKey = 0x8000FF;
 
 class Primitives : public RuntimeTest {
  protected:

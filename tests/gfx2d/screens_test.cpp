@@ -11,13 +11,13 @@
 #include "picture_files.h"
 #include "platform/window.h"
 #include "support/runtime_fixture.h"
+#include "colours.h"
 
 namespace {
 
 using ravelin::testing::RunCommand;
 using ravelin::testing::WriteBmp;
 
-constexpr RtInt kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kWhite = 0xFFFFFF, kKey = 0x8000FF;
 constexpr int kWidth = 320, kHeight = 240;
 
 // A picture where every pixel differs from its neighbours, never the key.

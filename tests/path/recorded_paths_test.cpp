@@ -59,7 +59,7 @@ struct Query {
   std::int32_t startX = 0, startY = 0, goalX = 0, goalY = 0;
 };
 
-struct Outcome {
+struct RecordedOutcome {
   RtInt rows = 0;
   std::uint64_t hash = 0;  // of the path's cells from the start, and the planner's total cost
 };
@@ -125,7 +125,7 @@ const DiagonalKind* FindDiagonalKind(const std::string& name) {
   return nullptr;
 }
 
-Outcome PlannerSearch(const Grids& grids, const Query& q, std::int32_t flags) {
+RecordedOutcome PlannerSearch(const Grids& grids, const Query& q, std::int32_t flags) {
   ravelin::path::PlannerParams p;
   p.startX = q.startX;
   p.startY = q.startY;
@@ -151,7 +151,7 @@ Outcome PlannerSearch(const Grids& grids, const Query& q, std::int32_t flags) {
   return {static_cast<RtInt>(chain.size()), hash.value()};
 }
 
-Outcome FindPath(const Grids& grids, const Query& q) {
+RecordedOutcome FindPath(const Grids& grids, const Query& q) {
   if (const DiagonalKind* kind = FindDiagonalKind(q.grid)) return PlannerSearch(grids, q, kind->flags);
   RtIntArray path;
   const RtInt rows =
@@ -205,7 +205,7 @@ TEST_P(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     Query q;
-    Outcome expected;
+    RecordedOutcome expected;
     std::string hash;
     ASSERT_TRUE(fields >> q.map >> q.grid >> q.weight >> q.startX >> q.startY >> q.goalX >> q.goalY >>
                 expected.rows >> hash)
@@ -214,7 +214,7 @@ TEST_P(RecordedPathsTest, PathFindFindsTheRecordedPaths) {
     expected.hash = std::strtoull(hash.c_str(), nullptr, 16);
     const Grids* grids = maps.get(q.map);
     ASSERT_NE(grids, nullptr);
-    const Outcome got = FindPath(*grids, q);
+    const RecordedOutcome got = FindPath(*grids, q);
     EXPECT_EQ(got.rows, expected.rows) << QueryText(q);
     EXPECT_EQ(got.hash, expected.hash) << QueryText(q);
     ++checked;
@@ -289,7 +289,7 @@ TEST(RecordingPathsTest, DISABLED_Record) {
       const Scenario& sc = scenarios[i];
       if (sc.optimalLength > s.longest) break;
       const Query q{s.map, s.grid, s.weight, sc.startX, sc.startY, sc.goalX, sc.goalY};
-      const Outcome o = FindPath(*grids, q);
+      const RecordedOutcome o = FindPath(*grids, q);
       char hash[17];
       std::snprintf(hash, sizeof hash, "%016" PRIx64, o.hash);
       out << QueryText(q) << ' ' << o.rows << ' ' << hash << '\n';

@@ -28,9 +28,10 @@ class RuntimeTest : public ::testing::Test {
   void TearDown() override {
     if (started_) APP_SHUTDOWN();
   }
-  // Starts the runtime with a small window; skips the test without a display.
+  // Starts the runtime with a small window; skips the test without a display
+  // unless the run is headless.
   void Start(int frameRate = 60, bool multisample = false, int width = 160, int height = 120) {
-    if (!ravelin::testing::HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    if (!ravelin::testing::CanOpenWindow()) GTEST_SKIP() << "needs an X display or RAVELIN_HEADLESS=1";
     ravelin::RuntimeState& rt = ravelin::Runtime();
     rt.settings.appName = "ravelin_test";
     rt.settings.screenWidth = width;

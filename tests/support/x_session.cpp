@@ -13,6 +13,11 @@ bool HaveDisplay() {
   return display != nullptr && display[0] != '\0';
 }
 
+bool CanOpenWindow() {
+  const char* headless = std::getenv("RAVELIN_HEADLESS");
+  return HaveDisplay() || (headless != nullptr && std::string(headless) == "1");
+}
+
 std::string FindWindow(const std::string& title, std::chrono::milliseconds timeout) {
   std::string found;
   WaitUntil(

@@ -10,6 +10,8 @@
 namespace ravelin::testing {
 
 bool HaveDisplay();
+// A window can be opened: an X display, or off-screen on a headless run (RAVELIN_HEADLESS=1).
+bool CanOpenWindow();
 // The id of the window whose title starts with `title`, or "" after the timeout.
 std::string FindWindow(const std::string& title, std::chrono::milliseconds timeout);
 std::string WindowTitle(const std::string& windowId);

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "values/fatal_exit.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 const DataItem kMixedItems[] = {{1.5, nullptr}, {0, "7x"}};
 const DataItem kLevelItems[] = {{0, "Level one"}, {-2.75, nullptr}, {0, "-3.9e1"},

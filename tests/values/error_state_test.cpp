@@ -7,12 +7,11 @@
 #include <string>
 
 #include "values/fatal_exit.h"
+#include "value_text.h"
 
 namespace {
 
 using values_test::FatalPathTest;
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 class ErrorStateTest : public FatalPathTest {};
 

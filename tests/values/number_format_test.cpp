@@ -7,10 +7,9 @@
 #include <string>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(NumberFormat, WidthAndDecimalsActAsAFixedPointFormat) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

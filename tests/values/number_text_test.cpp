@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(NumberText, TenSignificantDigitsInFixedOrExponentForm) {
   const struct {

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "values/fatal_exit.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 bool AllEmpty(const RtStringArray& a) {
   for (std::int32_t i = 0; i < a.Capacity(); ++i) {

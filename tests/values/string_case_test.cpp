@@ -5,10 +5,9 @@
 #include <string>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 RtString FromBytes(const std::string& bytes) {
   RtString s;
@@ -32,15 +31,15 @@ TEST(StringCase, OnlyAsciiLettersChangeOverTheWholeLength) {
   };
   for (const auto& c : cases) {
     const RtString original = FromBytes(c.text);
-    EXPECT_EQ(Bytes(STR_UPPER(original)), c.upper);
-    EXPECT_EQ(Bytes(STR_LOWER(original)), c.lower);
-    EXPECT_EQ(Bytes(original), c.text) << "the copying forms leave the source alone";
+    EXPECT_EQ(Text(STR_UPPER(original)), c.upper);
+    EXPECT_EQ(Text(STR_LOWER(original)), c.lower);
+    EXPECT_EQ(Text(original), c.text) << "the copying forms leave the source alone";
 
     RtString inPlace = FromBytes(c.text);
     STR_UPPER_IN_PLACE(inPlace);
-    EXPECT_EQ(Bytes(inPlace), c.upper);
+    EXPECT_EQ(Text(inPlace), c.upper);
     STR_LOWER_IN_PLACE(inPlace);
-    EXPECT_EQ(Bytes(inPlace), std::string(c.lower));
+    EXPECT_EQ(Text(inPlace), std::string(c.lower));
   }
 }
 
@@ -63,7 +62,7 @@ TEST(StringCase, TrimControlDropsTrailingBytesBelow32AndAbove127) {
   for (const auto& c : cases) {
     RtString s = FromBytes(c.text);
     STR_TRIM_CONTROL(s);
-    EXPECT_EQ(Bytes(s), c.trimmed);
+    EXPECT_EQ(Text(s), c.trimmed);
     EXPECT_EQ(s.Data()[s.Length()], '\0');
   }
 }

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
-
-std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(StringConcat, EveryOperandPairing) {
   const RtString s("x");
@@ -32,9 +31,9 @@ TEST(StringConcat, EveryOperandPairing) {
       {s + t + "!" + 3 + t, "xyz!3yz"},
       {RtString() + RtString(), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(Bytes(c.result), c.expected);
-  EXPECT_EQ(Bytes(s), "x") << "operands are left alone";
-  EXPECT_EQ(Bytes(t), "yz");
+  for (const auto& c : cases) EXPECT_EQ(Text(c.result), c.expected);
+  EXPECT_EQ(Text(s), "x") << "operands are left alone";
+  EXPECT_EQ(Text(t), "yz");
 }
 
 TEST(StringConcat, AppendingNumbersFormatsThem) {
@@ -45,7 +44,7 @@ TEST(StringConcat, AppendingNumbersFormatsThem) {
   s += ",";
   s += RtInt{-2147483647 - 1};
   s += RtString(",end");
-  EXPECT_EQ(Bytes(s), "n=0.3333333333,2,-2147483648,end");
+  EXPECT_EQ(Text(s), "n=0.3333333333,2,-2147483648,end");
 }
 
 TEST(StringConcat, EmbeddedNulsTravelByLength) {
@@ -54,9 +53,9 @@ TEST(StringConcat, EmbeddedNulsTravelByLength) {
   left.Truncate(3);
 
   const RtString joined = left + left;
-  EXPECT_EQ(Bytes(joined), std::string("a\0ba\0b", 6));
+  EXPECT_EQ(Text(joined), std::string("a\0ba\0b", 6));
   // A text stops at its first NUL, so only "a" comes from the C side.
-  EXPECT_EQ(Bytes(left.Data() + left), std::string("aa\0b", 4));
+  EXPECT_EQ(Text(left.Data() + left), std::string("aa\0b", 4));
 }
 
 }  // namespace

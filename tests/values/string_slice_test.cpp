@@ -4,12 +4,11 @@
 #include <string>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string Text(const RtString& s) { return std::string(s.Data(), s.Length()); }
 
 TEST(StringSlice, MidClampsTheCountAndRejectsStartsOutsideTheText) {
   const struct {

@@ -6,12 +6,11 @@
 #include <utility>
 
 #include "ravelin.h"
+#include "value_text.h"
 
 namespace {
 
 // The string's bytes by length, embedded NULs included.
-std::string Bytes(const RtString& s) { return std::string(s.Data(), s.Length()); }
-
 // "a\0b"-style strings: written through the outside-writer path.
 RtString WithEmbeddedNul(const char* bytes, std::uint32_t length) {
   RtString s;
@@ -64,7 +63,7 @@ TEST(StringStorage, ConstructionRoundsCapacityPastTheNextMultipleOf16) {
     const RtString s(text.c_str());
     EXPECT_EQ(s.Length(), c.length);
     EXPECT_EQ(s.Capacity(), c.capacity) << "length " << c.length;
-    EXPECT_EQ(Bytes(s), text);
+    EXPECT_EQ(Text(s), text);
     ExpectInvariants(s);
   }
 }
@@ -74,20 +73,20 @@ TEST(StringStorage, CopiesTakeEveryByteUpToTheLength) {
   ASSERT_EQ(original.Length(), 3u);
 
   const RtString copy(original);
-  EXPECT_EQ(Bytes(copy), std::string("a\0b", 3));
+  EXPECT_EQ(Text(copy), std::string("a\0b", 3));
   EXPECT_NE(copy.Data(), original.Data());
   EXPECT_EQ(copy.Capacity(), 16u);
 
   RtString assigned("something longer than the source");
   assigned = original;
-  EXPECT_EQ(Bytes(assigned), std::string("a\0b", 3));
+  EXPECT_EQ(Text(assigned), std::string("a\0b", 3));
   EXPECT_EQ(assigned.Capacity(), 4u) << "assignment allocates exactly length + 1";
 }
 
 TEST(StringStorage, AssignmentFromTextAllocatesExactly) {
   RtString s;
   s = "hello";
-  EXPECT_EQ(Bytes(s), "hello");
+  EXPECT_EQ(Text(s), "hello");
   EXPECT_EQ(s.Capacity(), 6u);
   ExpectInvariants(s);
 }
@@ -95,11 +94,11 @@ TEST(StringStorage, AssignmentFromTextAllocatesExactly) {
 TEST(StringStorage, AssignmentFromItsOwnBytes) {
   RtString s("abcdef");
   s = s.Data() + 2;
-  EXPECT_EQ(Bytes(s), "cdef");
+  EXPECT_EQ(Text(s), "cdef");
 
   RtString& alias = s;
   s = alias;
-  EXPECT_EQ(Bytes(s), "cdef");
+  EXPECT_EQ(Text(s), "cdef");
   ExpectInvariants(s);
 }
 
@@ -109,7 +108,7 @@ TEST(StringStorage, MovingHandsOverTheBufferAndLeavesTheSharedEmptyText) {
 
   RtString target(std::move(source));
   EXPECT_EQ(target.Data(), buffer);
-  EXPECT_EQ(Bytes(target), "moved text");
+  EXPECT_EQ(Text(target), "moved text");
   ExpectSharedEmpty(source);
 
   RtString other("old");
@@ -119,7 +118,7 @@ TEST(StringStorage, MovingHandsOverTheBufferAndLeavesTheSharedEmptyText) {
 
   RtString& self = other;
   other = std::move(self);
-  EXPECT_EQ(Bytes(other), "moved text");
+  EXPECT_EQ(Text(other), "moved text");
 }
 
 TEST(StringStorage, ReserveCapacityRule) {
@@ -138,7 +137,7 @@ TEST(StringStorage, ReserveCapacityRule) {
 TEST(StringStorage, ReserveKeepsOrDropsTheContents) {
   RtString kept("abc");
   kept.Reserve(40, true);
-  EXPECT_EQ(Bytes(kept), "abc");
+  EXPECT_EQ(Text(kept), "abc");
   EXPECT_EQ(kept.Capacity(), 48u);
   ExpectInvariants(kept);
 
@@ -153,7 +152,7 @@ TEST(StringStorage, ReserveKeepsOrDropsTheContents) {
   const char* buffer = roomy.Data();
   roomy.Reserve(14, false);
   EXPECT_EQ(roomy.Data(), buffer);
-  EXPECT_EQ(Bytes(roomy), "abc");
+  EXPECT_EQ(Text(roomy), "abc");
 }
 
 TEST(StringStorage, OutsideWriterFillsTheBufferAndRemeasureFindsTheLength) {
@@ -162,14 +161,14 @@ TEST(StringStorage, OutsideWriterFillsTheBufferAndRemeasureFindsTheLength) {
   EXPECT_EQ(std::string(buffer), "ab") << "the buffer keeps the contents";
   std::snprintf(buffer, 21, "%s", "written outside");
   s.Remeasure();
-  EXPECT_EQ(Bytes(s), "written outside");
+  EXPECT_EQ(Text(s), "written outside");
   ExpectInvariants(s);
 
   // A writer that fills every byte leaves no terminator: the last byte becomes one.
   std::memset(s.WritableBuffer(20), 'x', s.Capacity());
   s.Remeasure();
   EXPECT_EQ(s.Length(), s.Capacity() - 1);
-  EXPECT_EQ(Bytes(s), std::string(s.Capacity() - 1, 'x'));
+  EXPECT_EQ(Text(s), std::string(s.Capacity() - 1, 'x'));
   ExpectInvariants(s);
 }
 
@@ -216,7 +215,7 @@ TEST(StringStorage, AppendingNothingChangesNothing) {
   const char* buffer = t.Data();
   t += "";
   EXPECT_EQ(t.Data(), buffer);
-  EXPECT_EQ(Bytes(t), "abc");
+  EXPECT_EQ(Text(t), "abc");
 }
 
 TEST(StringStorage, AppendingGrowsByTheCapacityRule) {
@@ -226,7 +225,7 @@ TEST(StringStorage, AppendingGrowsByTheCapacityRule) {
     const char piece[2] = {static_cast<char>('a' + i % 26), '\0'};
     s += piece;
     expected += piece;
-    ASSERT_EQ(Bytes(s), expected);
+    ASSERT_EQ(Text(s), expected);
     // One byte at a time, the buffer grows only when the terminator no longer
     // fits, so it is always the smallest multiple of 16 that holds it.
     ASSERT_EQ(s.Capacity(), (s.Length() + 16) & ~15u) << "length " << s.Length();
@@ -237,13 +236,13 @@ TEST(StringStorage, AppendingGrowsByTheCapacityRule) {
 TEST(StringStorage, AppendingItsOwnBytes) {
   RtString s("abcdefghij");  // capacity 16: the second append reallocates
   s += s;
-  EXPECT_EQ(Bytes(s), "abcdefghijabcdefghij");
+  EXPECT_EQ(Text(s), "abcdefghijabcdefghij");
   s += s.Data() + 15;
-  EXPECT_EQ(Bytes(s), "abcdefghijabcdefghijfghij");
+  EXPECT_EQ(Text(s), "abcdefghijabcdefghijfghij");
 
   RtString embedded = WithEmbeddedNul("x\0y", 3);
   embedded += embedded;
-  EXPECT_EQ(Bytes(embedded), std::string("x\0yx\0y", 6));
+  EXPECT_EQ(Text(embedded), std::string("x\0yx\0y", 6));
   ExpectInvariants(embedded);
 }
 
