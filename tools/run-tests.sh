@@ -120,8 +120,4 @@ fi
 stage "build tsan" configure_and_build "$root/tsan" session_tests session_peer net_tests -- \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_TSAN=ON -DRAVELIN_BUILD_BENCH=OFF
 export TSAN_OPTIONS="exitcode=66:second_deadlock_stack=1"
-tsan_tests() {
-  "$root"/tsan/tests/session_tests
-  (cd tests && "$root"/tsan/tests/net_tests)
-}
-stage "tests tsan" tsan_tests
+stage "ctest tsan" ctest --test-dir "$root/tsan" --output-on-failure -j "$tests_at_once" -L '^(session|net)$'
