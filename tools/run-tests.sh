@@ -50,9 +50,10 @@ stage setup tools/setup.sh
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 # The release build runs what only it can show: the programs end to end as
-# their users run them, and a program built against the installed runtime.
-# Every test, those too, runs in the sanitizer build below.
-stage "build release" configure_and_build "$root/release" e2e_tests ravelin ravelin_main ravelin-pack -- \
+# their users run them, a program built against the installed runtime, and
+# glibc's allocator (the sanitizers replace it). Every test, those too, runs
+# in the sanitizer build below.
+stage "build release" configure_and_build "$root/release" e2e_tests allocator_tests ravelin ravelin_main ravelin-pack -- \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELIN_BUILD_BENCH=OFF
 stage "build asan+ubsan" configure_and_build "$root/asan" -- -DCMAKE_BUILD_TYPE=Debug -DRAVELIN_SANITIZE=ON \
   -DRAVELIN_BUILD_BENCH=OFF
@@ -65,9 +66,12 @@ unset DISPLAY
 export RAVELIN_NO_DIALOGS=1
 tests_at_once=$((jobs * 2))
 
-stage "ctest release" ctest --test-dir "$root/release" --output-on-failure -j "$tests_at_once" -L '^(e2e|install)$'
+stage "ctest release" ctest --test-dir "$root/release" --output-on-failure -j "$tests_at_once" -L '^(e2e|install|allocator)$'
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# The sanitizer runtime of GCC 12 misreads some dynamic TLS blocks (the GL
+# driver's) in its __tls_get_addr hook, and the leak checker's tracer then
+# crashes at exit now and then, after the test has passed.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 stage "ctest asan+ubsan" ctest --test-dir "$root/asan" --output-on-failure -j "$tests_at_once"

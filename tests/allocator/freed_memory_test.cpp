@@ -31,6 +31,9 @@ void TakeTouchFree(std::size_t block, std::size_t total) {
 // freed and taken again. The second time they come without the kernel
 // handing pages over (a 16 MiB round trip would otherwise be 4096 faults).
 TEST(FreedMemory, KeptMemoryIsTakenAgainWithoutPageFaults) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's; the release build runs this";
+#endif
   ASSERT_TRUE(ravelin::platform::KeepFreedMemory());
   EXPECT_TRUE(ravelin::platform::KeepFreedMemory());  // once more changes nothing
   constexpr std::size_t kTotal = std::size_t{16} << 20;
