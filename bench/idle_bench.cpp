@@ -4,7 +4,8 @@
 // own processor time over a few seconds after settling; its peak resident
 // memory comes from wait4(). The two alternate; medians, spread and the
 // differences are printed.
-//   idle_bench [runs] [seconds]
+//   idle_bench [runs] [seconds] [ravelin program] [peer program]
+// (the last two compare other builds, e.g. an earlier ravelin_idle against this one)
 #include <sys/resource.h>  // Required for: rusage
 #include <sys/wait.h>      // Required for: wait4()
 #include <unistd.h>        // Required for: fork(), pipe(), execl()
@@ -67,10 +68,12 @@ std::string Spread(const std::vector<double>& values, const char* format) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const double seconds = argc > 2 && std::atof(argv[2]) > 0 ? std::atof(argv[2]) : 4.0;
+  const char* ravelinProgram = argc > 3 ? argv[3] : RAVELIN_IDLE;
+  const char* peerProgram = argc > 4 ? argv[4] : SDL_IDLE;
   std::vector<double> ravelinCpu, ravelinRss, sdlCpu, sdlRss;
   for (int i = 0; i < runs; ++i) {  // interleaved, so both see the same machine
-    const Run a = RunIdle(RAVELIN_IDLE, seconds);
-    const Run b = RunIdle(SDL_IDLE, seconds);
+    const Run a = RunIdle(ravelinProgram, seconds);
+    const Run b = RunIdle(peerProgram, seconds);
     if (a.cpuPoints < 0 || b.cpuPoints < 0) {
       std::fprintf(stderr, "an idle probe failed: run under a display (xvfb-run)\n");
       return 1;
@@ -83,9 +86,9 @@ int main(int argc, char** argv) {
   bench::Table table("Idle 2D program at 60 fps, " + std::to_string(runs) + " runs of " + bench::Format("%.0f", seconds) +
                          " s each, interleaved",
                      {"program", "CPU % of a core, median (min–max)", "peak RSS MiB, median (min–max)"});
-  table.Row({"Ravelin, window cleared each frame", Spread(ravelinCpu, "%.2f"), Spread(ravelinRss, "%.1f")});
-  table.Row({"SDL2 window + GL context", Spread(sdlCpu, "%.2f"), Spread(sdlRss, "%.1f")});
-  table.Row({"Ravelin − SDL2",
+  table.Row({argc > 3 ? ravelinProgram : "Ravelin, window cleared each frame", Spread(ravelinCpu, "%.2f"), Spread(ravelinRss, "%.1f")});
+  table.Row({argc > 4 ? peerProgram : "SDL2 window + GL context", Spread(sdlCpu, "%.2f"), Spread(sdlRss, "%.1f")});
+  table.Row({"difference",
              bench::Format("%+.2f points (goal ≤ +0.2)", bench::Percentile(ravelinCpu, 0.5) - bench::Percentile(sdlCpu, 0.5)),
              bench::Format("%+.1f MiB (goal ≤ +3)", bench::Percentile(ravelinRss, 0.5) - bench::Percentile(sdlRss, 0.5))});
   table.Print();

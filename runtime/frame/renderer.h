@@ -76,10 +76,6 @@ class OpenGLDirirari {
   std::unique_ptr<ContextClient> engine3D_;
 };
 
-// How long before a frame deadline the wait stops sleeping and reads the
-// clock instead: covers a late wake-up of the system sleep.
-constexpr double kWakeMarginMs = 0.25;
-
 // Multisample samples asked for first; the request halves down to 1 on failure.
 constexpr int kMultisampleSamples = 4;
 
