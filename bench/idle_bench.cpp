@@ -88,9 +88,13 @@ int main(int argc, char** argv) {
                      {"program", "CPU % of a core, median (min–max)", "peak RSS MiB, median (min–max)"});
   table.Row({argc > 3 ? ravelinProgram : "Ravelin, window cleared each frame", Spread(ravelinCpu, "%.2f"), Spread(ravelinRss, "%.1f")});
   table.Row({argc > 4 ? peerProgram : "SDL2 window + GL context", Spread(sdlCpu, "%.2f"), Spread(sdlRss, "%.1f")});
+  // The goals are against the minimal SDL2 window; two builds compare without them.
+  const bool againstPeer = argc <= 4;
   table.Row({"difference",
-             bench::Format("%+.2f points (goal ≤ +0.2)", bench::Percentile(ravelinCpu, 0.5) - bench::Percentile(sdlCpu, 0.5)),
-             bench::Format("%+.1f MiB (goal ≤ +3)", bench::Percentile(ravelinRss, 0.5) - bench::Percentile(sdlRss, 0.5))});
+             bench::Format(againstPeer ? "%+.2f points (goal ≤ +0.2)" : "%+.2f points",
+                           bench::Percentile(ravelinCpu, 0.5) - bench::Percentile(sdlCpu, 0.5)),
+             bench::Format(againstPeer ? "%+.1f MiB (goal ≤ +3)" : "%+.1f MiB",
+                           bench::Percentile(ravelinRss, 0.5) - bench::Percentile(sdlRss, 0.5))});
   table.Print();
   return 0;
 }
