@@ -230,6 +230,11 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 }
 
 double OpenGLDirirari::Present() {
+  ShowFrame();
+  return WaitForFrameSlot();
+}
+
+void OpenGLDirirari::ShowFrame() {
   if (contextAlive && engine3D_) engine3D_->FlushDrawing();
   if (contextAlive && drawing2D_) {
     drawing2D_->ReturnToWindow();
@@ -247,6 +252,9 @@ double OpenGLDirirari::Present() {
                        : GL_COLOR_BUFFER_BIT);
   }
   ++framesShown;
+}
+
+double OpenGLDirirari::WaitForFrameSlot() {
   // Fixed step: a frame is shown as soon as it is drawn.
   if (Runtime().fixedStep) return 1.0;
   const double t0 = TIMER_RAW_MS();

@@ -31,6 +31,9 @@ class OpenGLDirirari {
   bool PumpMessages(ProgramFunction callback);
   // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
   double Present();
+  // Present's two halves, for a caller with work between them.
+  void ShowFrame();
+  double WaitForFrameSlot();
   // Hands the 2D layer its surface; it keeps its GL objects in this context
   // until the Renderer goes.
   void AttachDrawing2D(std::unique_ptr<ContextClient> layer);
