@@ -61,8 +61,8 @@ bool StartAudio() {
   }
   // No format changes allowed: SDL converts to whatever the hardware takes,
   // so samples are converted once, to this format, when they load.
-  if (mix->Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, kDeviceBufferFrames, nullptr,
-                          0) != 0) {
+  if (mix->Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, kDeviceBufferFrames,
+                               nullptr, 0) != 0) {
     lastError = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

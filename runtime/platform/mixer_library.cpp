@@ -12,7 +12,7 @@ std::string loadError;
 // Fills `table` from the opened library; the name of the first function it
 // lacks, or empty when it has them all.
 std::string ResolveAll(void* library, MixerFunctions& table) {
-#define RAVELIN_MIXER_RESOLVE(name)                                                   \
+#define RAVELIN_MIXER_RESOLVE(name)                                                     \
   table.name = reinterpret_cast<decltype(table.name)>(FindLibraryFunction(library, #name)); \
   if (table.name == nullptr) return #name;
   RAVELIN_MIXER_FUNCTIONS(RAVELIN_MIXER_RESOLVE)
@@ -32,7 +32,8 @@ const MixerFunctions* MixerLibrary() {
   const std::string missing = ResolveAll(library, table);
   if (!missing.empty()) {
     CloseSharedLibrary(library);
-    loadError = std::string("SDL2_mixer (") + kMixerLibraryName + ") has no " + missing + ": version 2.6 or later is needed";
+    loadError = std::string("SDL2_mixer (") + kMixerLibraryName + ") has no " + missing +
+                ": version 2.6 or later is needed";
     return nullptr;
   }
   // Never closed: the mixer's decoders and its device thread may still hold
