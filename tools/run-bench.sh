@@ -14,6 +14,7 @@ programs=(
   "$bench/files_bench"
   "$bench/frame_pacing_bench 2 5"
   "$bench/startup_bench 9"
+  "$bench/idle_bench 7 4"  # an idle 2D program against a minimal SDL2 + GL window
   "$bench/sprites_bench"
   "$bench/png_load_bench"
   "$bench/kvx_load_bench"

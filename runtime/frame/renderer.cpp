@@ -230,6 +230,11 @@ bool OpenGLDirirari::PumpMessages(ProgramFunction callback) {
 }
 
 double OpenGLDirirari::Present() {
+  ShowFrame();
+  return WaitForFrameSlot();
+}
+
+void OpenGLDirirari::ShowFrame() {
   if (contextAlive && engine3D_) engine3D_->FlushDrawing();
   if (contextAlive && drawing2D_) {
     drawing2D_->ReturnToWindow();
@@ -247,18 +252,20 @@ double OpenGLDirirari::Present() {
                        : GL_COLOR_BUFFER_BIT);
   }
   ++framesShown;
+}
+
+double OpenGLDirirari::WaitForFrameSlot() {
   // Fixed step: a frame is shown as soon as it is drawn.
   if (Runtime().fixedStep) return 1.0;
   const double t0 = TIMER_RAW_MS();
   double t = t0;
-  if (nextFrameTime >= t) {
-    // Sleep to an absolute point just short of the deadline, then watch the
-    // clock for the rest: a late wake-up costs at most the margin, and no
-    // event polling runs in the wait (events are pumped once per frame).
-    SleepUntilRawMs(nextFrameTime - kWakeMarginMs);
-    do {
-      t = TIMER_RAW_MS();
-    } while (nextFrameTime >= t);
+  // Sleep to the deadline itself: an absolute sleep never wakes early, and
+  // the platform keeps the waking thread's timer slack short, so a wake-up is
+  // late by tens of microseconds without the processor watching the clock.
+  // No event polling runs in the wait (events are pumped once per frame).
+  while (nextFrameTime >= t) {
+    SleepUntilRawMs(nextFrameTime);
+    t = TIMER_RAW_MS();
   }
   nextFrameTime = NextFrameDeadline(nextFrameTime, frameInterval, t);
   return (t - t0) + 1.0;

@@ -31,6 +31,9 @@ class OpenGLDirirari {
   bool PumpMessages(ProgramFunction callback);
   // Swaps buffers and waits for the next frame slot; returns the wait in ms + 1.
   double Present();
+  // Present's two halves, for a caller with work between them.
+  void ShowFrame();
+  double WaitForFrameSlot();
   // Hands the 2D layer its surface; it keeps its GL objects in this context
   // until the Renderer goes.
   void AttachDrawing2D(std::unique_ptr<ContextClient> layer);
@@ -75,10 +78,6 @@ class OpenGLDirirari {
   std::unique_ptr<ContextClient> drawing2D_;
   std::unique_ptr<ContextClient> engine3D_;
 };
-
-// How long before a frame deadline the wait stops sleeping and reads the
-// clock instead: covers a late wake-up of the system sleep.
-constexpr double kWakeMarginMs = 0.25;
 
 // Multisample samples asked for first; the request halves down to 1 on failure.
 constexpr int kMultisampleSamples = 4;

@@ -60,14 +60,16 @@ void SleepUntilRawMs(double deadline) {
   double wait = deadline - TIMER_RAW_MS();
   if (!(wait > 0.0)) return;
   if (!rt.usePerformanceCounter) {
-    platform::SleepMs(static_cast<int>(wait));  // the coarse tick count: whole milliseconds
+    // The coarse tick count: whole milliseconds, rounded up so the wait ends at or past the deadline.
+    platform::SleepMs(static_cast<int>(std::ceil(std::fmin(wait, 2147483647.0))));
     return;
   }
-  // The same conversion TIMER_RAW_MS makes, backwards: seconds and the rest apart.
+  // The same conversion TIMER_RAW_MS makes, backwards: seconds and the rest
+  // apart, rounded up so the clock reads the deadline once the sleep ends.
   double seconds = std::floor(deadline / 1000.0);
   double rest = deadline - seconds * 1000.0;
   auto counter = static_cast<std::int64_t>(seconds) * rt.counterFrequency +
-                 static_cast<std::int64_t>(rest * static_cast<double>(rt.counterFrequency) / 1000.0);
+                 static_cast<std::int64_t>(std::ceil(rest * static_cast<double>(rt.counterFrequency) / 1000.0));
   platform::SleepUntilCounter(counter);
 }
 

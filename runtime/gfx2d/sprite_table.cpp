@@ -4,16 +4,22 @@
 
 namespace ravelin {
 
-SpriteTable::SpriteTable() : records_(kSpriteSlots), alphaMasks_(kSpriteSlots) {}
+SpriteTable::SpriteTable() = default;
 
 SpriteTable::~SpriteTable() = default;
 
 SpriteRecord* SpriteTable::Record(int slot) {
-  return slot >= 0 && slot < kSpriteSlots ? &records_[static_cast<std::size_t>(slot)] : nullptr;
+  if (slot < 0 || slot >= kSpriteSlots) return nullptr;
+  std::unique_ptr<Page>& page = pages_[static_cast<std::size_t>(slot / kPageSlots)];
+  if (!page) page = std::make_unique<Page>();
+  return &page->records[static_cast<std::size_t>(slot % kPageSlots)];
 }
 
 const SpriteRecord* SpriteTable::Record(int slot) const {
-  return slot >= 0 && slot < kSpriteSlots ? &records_[static_cast<std::size_t>(slot)] : nullptr;
+  static const SpriteRecord kEmpty;
+  if (slot < 0 || slot >= kSpriteSlots) return nullptr;
+  const Page* page = PageOf(slot);
+  return page != nullptr ? &page->records[static_cast<std::size_t>(slot % kPageSlots)] : &kEmpty;
 }
 
 void SpriteTable::Free(int slot) {
@@ -31,14 +37,17 @@ void SpriteTable::Free(int slot) {
   r->texHeight = -1;
   r->width = 0;
   r->height = 0;
-  alphaMasks_[static_cast<std::size_t>(slot)].reset();
+  PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)].reset();
 }
 
 void SpriteTable::FreeAll() {
   for (int slot = 0; slot < kSpriteSlots; ++slot) {
-    if (records_[static_cast<std::size_t>(slot)].texture != 0 || !records_[static_cast<std::size_t>(slot)].Empty()) {
-      Free(slot);
+    if (PageOf(slot) == nullptr) {
+      slot += kPageSlots - 1;  // a page never made holds nothing
+      continue;
     }
+    const SpriteRecord& r = *Record(slot);
+    if (r.texture != 0 || !r.Empty()) Free(slot);
   }
 }
 
@@ -109,7 +118,7 @@ DecodeLimits SpriteTable::TextureLimits() const {
 
 int SpriteTable::FirstFreeSprite() const {
   for (int slot = 0; slot < kFirstFontSlot; ++slot) {
-    if (records_[static_cast<std::size_t>(slot)].Empty()) return slot;
+    if (Record(slot)->Empty()) return slot;
   }
   return -1;
 }
@@ -117,7 +126,7 @@ int SpriteTable::FirstFreeSprite() const {
 const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
   SpriteRecord* r = Record(slot);
   if (r == nullptr || r->texture == 0 || r->texWidth <= 0 || !contextAlive_) return nullptr;
-  auto& mask = alphaMasks_[static_cast<std::size_t>(slot)];
+  auto& mask = PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)];
   if (!mask) {
     mask = std::make_unique<std::vector<std::uint8_t>>(static_cast<std::size_t>(r->texWidth) * r->texHeight);
     glBindTexture(GL_TEXTURE_2D, r->texture);
@@ -128,7 +137,8 @@ const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
 }
 
 void SpriteTable::DropAlphaMask(int slot) {
-  if (Record(slot) != nullptr) alphaMasks_[static_cast<std::size_t>(slot)].reset();
+  if (slot < 0 || slot >= kSpriteSlots || PageOf(slot) == nullptr) return;
+  PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)].reset();
 }
 
 }  // namespace ravelin

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -90,7 +91,9 @@ class SpriteTable {
   // Whether a GL context is current, so textures may be made and deleted.
   void SetContextReady(bool ready) { contextAlive_ = ready; }
 
-  // The record of a slot, or null for an index outside the table.
+  // The record of a slot, or null for an index outside the table. The
+  // writable one makes the slot's page of records on first use; the read-only
+  // one answers an empty record for a page never made.
   SpriteRecord* Record(int slot);
   const SpriteRecord* Record(int slot) const;
 
@@ -123,9 +126,18 @@ class SpriteTable {
   TextureBuilder textureBuilder;      // reused by every load into a slot
 
  private:
+  // The slots in pages, each made when one of its slots is first written:
+  // the whole table would be 2 MiB of records that a program using a few
+  // sprites (or none) never reads.
+  static constexpr int kPageSlots = 256;
+  struct Page {
+    std::array<SpriteRecord, kPageSlots> records{};
+    std::array<std::unique_ptr<std::vector<std::uint8_t>>, kPageSlots> alphaMasks;
+  };
+  Page* PageOf(int slot) const { return pages_[static_cast<std::size_t>(slot / kPageSlots)].get(); }
+
   bool contextAlive_ = false;
-  std::vector<SpriteRecord> records_;
-  std::vector<std::unique_ptr<std::vector<std::uint8_t>>> alphaMasks_;
+  std::array<std::unique_ptr<Page>, kSpriteSlots / kPageSlots> pages_;
 };
 
 }  // namespace ravelin

@@ -1,7 +1,6 @@
 #include "platform/audio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/mixer_library.h"
 #include "platform/sample_gain.h"
 
 namespace ravelin::platform {
@@ -21,6 +21,9 @@ constexpr std::uint64_t kMaxDeviceBytes = 1u << 30;
 
 std::string lastError;
 bool audioOpen = false;
+// The mixer's functions once its library has loaded (the first StartAudio);
+// it stays loaded, so anything made through it can still be freed after StopAudio.
+const MixerFunctions* mix = nullptr;
 bool streamPlaying = false;  // the mixer has one post-mix hook: one sound stream at a time
 
 double DecibelGain(int hundredthsDb) { return std::pow(10.0, hundredthsDb / 2000.0); }
@@ -50,6 +53,11 @@ Uint8 PanLevel(int hundredthsDb) {
 
 bool StartAudio() {
   if (audioOpen) return true;
+  if (mix == nullptr) mix = MixerLibrary();
+  if (mix == nullptr) {
+    lastError = MixerLibraryError();
+    return false;
+  }
   // Ending signals are the runtime's own, as with the video.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -58,23 +66,23 @@ bool StartAudio() {
   }
   // No format changes allowed: SDL converts to whatever the hardware takes,
   // so samples are converted once, to this format, when they load.
-  if (Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, kDeviceBufferFrames, nullptr,
-                          0) != 0) {
+  if (mix->Mix_OpenAudioDevice(kDeviceRate, kDeviceFormat, kDeviceChannels, kDeviceBufferFrames,
+                               nullptr, 0) != 0) {
     lastError = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(kMixerChannels);
+  mix->Mix_AllocateChannels(kMixerChannels);
   audioOpen = true;
   return true;
 }
 
 void StopAudio() {
   if (!audioOpen) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix->Mix_HaltMusic();
+  mix->Mix_HaltChannel(-1);
+  mix->Mix_CloseAudio();
+  mix->Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   audioOpen = false;
@@ -109,7 +117,7 @@ std::unique_ptr<SoundSample> SoundSample::FromPcm(const PcmFormat& format, const
   sample->pcm_.shrink_to_fit();
   if (sample->pcm_.empty()) return nullptr;
   // The chunk points into pcm_ and frees only itself.
-  sample->chunk_ = Mix_QuickLoad_RAW(sample->pcm_.data(), static_cast<Uint32>(sample->pcm_.size()));
+  sample->chunk_ = mix->Mix_QuickLoad_RAW(sample->pcm_.data(), static_cast<Uint32>(sample->pcm_.size()));
   if (sample->chunk_ == nullptr) return nullptr;
   return sample;
 }
@@ -117,10 +125,10 @@ std::unique_ptr<SoundSample> SoundSample::FromPcm(const PcmFormat& format, const
 SoundSample::~SoundSample() {
   // Halts every channel still playing it before it goes.
   for (const std::unique_ptr<Quieter>& q : quieter_) {
-    Mix_FreeChunk(static_cast<Mix_Chunk*>(q->chunk));
+    mix->Mix_FreeChunk(static_cast<Mix_Chunk*>(q->chunk));
     quieterBytes -= q->pcm.size();
   }
-  if (chunk_ != nullptr) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+  if (chunk_ != nullptr) mix->Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
 }
 
 void* SoundSample::QuietChunk(int volumeHundredthsDb) const {
@@ -135,7 +143,7 @@ void* SoundSample::QuietChunk(int volumeHundredthsDb) const {
   q->pcm = pcm_;
   ScaleSamples(reinterpret_cast<std::int16_t*>(q->pcm.data()), q->pcm.size() / sizeof(std::int16_t),
                GainOf(volumeHundredthsDb));
-  q->chunk = Mix_QuickLoad_RAW(q->pcm.data(), static_cast<Uint32>(q->pcm.size()));
+  q->chunk = mix->Mix_QuickLoad_RAW(q->pcm.data(), static_cast<Uint32>(q->pcm.size()));
   if (q->chunk == nullptr) return nullptr;
   quieterBytes += q->pcm.size();
   quieter_.push_back(std::move(q));
@@ -147,7 +155,7 @@ bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
   if (!audioOpen || channel < 0 || channel >= kMixerChannels) return false;
   // Halting first: a channel that stops drops its effects, so they are set
   // on the quiet channel and stay for this play.
-  Mix_HaltChannel(channel);
+  mix->Mix_HaltChannel(channel);
   const int volume = std::clamp(volumeHundredthsDb, -10000, 0);
   const float gain = GainOf(volume);
   void* chunk = sample.chunk_;
@@ -157,20 +165,20 @@ bool PlayOnChannel(int channel, const SoundSample& sample, int panHundredthsDb,
       chunk = quieter;
     } else {
       const auto argument = static_cast<std::uintptr_t>(std::bit_cast<std::uint32_t>(gain));
-      if (Mix_RegisterEffect(channel, ApplyGain, nullptr, reinterpret_cast<void*>(argument)) == 0) return false;
+      if (mix->Mix_RegisterEffect(channel, ApplyGain, nullptr, reinterpret_cast<void*>(argument)) == 0) return false;
     }
   }
   const int pan = std::clamp(panHundredthsDb, -10000, 10000);
-  Mix_SetPanning(channel, PanLevel(pan > 0 ? -pan : 0), PanLevel(pan < 0 ? pan : 0));
-  return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), 0) == channel;
+  mix->Mix_SetPanning(channel, PanLevel(pan > 0 ? -pan : 0), PanLevel(pan < 0 ? pan : 0));
+  return mix->Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk), 0) == channel;
 }
 
 void HaltChannel(int channel) {
-  if (audioOpen && channel >= 0 && channel < kMixerChannels) Mix_HaltChannel(channel);
+  if (audioOpen && channel >= 0 && channel < kMixerChannels) mix->Mix_HaltChannel(channel);
 }
 
 bool ChannelPlaying(int channel) {
-  return audioOpen && channel >= 0 && channel < kMixerChannels && Mix_Playing(channel) != 0;
+  return audioOpen && channel >= 0 && channel < kMixerChannels && mix->Mix_Playing(channel) != 0;
 }
 
 std::unique_ptr<MusicStream> MusicStream::Open(std::vector<std::uint8_t> bytes) {
@@ -180,7 +188,7 @@ std::unique_ptr<MusicStream> MusicStream::Open(std::vector<std::uint8_t> bytes) 
   SDL_RWops* reader =
       SDL_RWFromConstMem(stream->bytes_.data(), static_cast<int>(stream->bytes_.size()));
   if (reader == nullptr) return nullptr;
-  stream->music_ = Mix_LoadMUS_RW(reader, 1);
+  stream->music_ = mix->Mix_LoadMUS_RW(reader, 1);
   if (stream->music_ == nullptr) {
     lastError = Mix_GetError();
     return nullptr;
@@ -189,38 +197,38 @@ std::unique_ptr<MusicStream> MusicStream::Open(std::vector<std::uint8_t> bytes) 
 }
 
 MusicStream::~MusicStream() {
-  if (music_ != nullptr) Mix_FreeMusic(static_cast<Mix_Music*>(music_));  // halts it if playing
+  if (music_ != nullptr) mix->Mix_FreeMusic(static_cast<Mix_Music*>(music_));  // halts it if playing
 }
 
 double MusicStream::LengthMs() const {
-  const double seconds = Mix_MusicDuration(static_cast<Mix_Music*>(music_));
+  const double seconds = mix->Mix_MusicDuration(static_cast<Mix_Music*>(music_));
   return seconds < 0 ? -1.0 : seconds * 1000.0;
 }
 
 bool MusicStream::PlayFromStart() {
-  return audioOpen && Mix_PlayMusic(static_cast<Mix_Music*>(music_), 0) == 0;
+  return audioOpen && mix->Mix_PlayMusic(static_cast<Mix_Music*>(music_), 0) == 0;
 }
 
 void MusicStream::Halt() {
-  if (audioOpen) Mix_HaltMusic();
+  if (audioOpen) mix->Mix_HaltMusic();
 }
 
 void MusicStream::SetVolume(double volume) {
   if (!audioOpen) return;
-  Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  mix->Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
 }
 
 std::unique_ptr<SoundStream> SoundStream::Start() {
   if (!audioOpen || streamPlaying) return nullptr;
   std::unique_ptr<SoundStream> stream(new SoundStream);
-  Mix_SetPostMix(MixInto, stream.get());
+  mix->Mix_SetPostMix(MixInto, stream.get());
   streamPlaying = true;
   return stream;
 }
 
 SoundStream::~SoundStream() {
   // Returns only once the device's thread is out of the hook.
-  if (audioOpen) Mix_SetPostMix(nullptr, nullptr);
+  if (audioOpen) mix->Mix_SetPostMix(nullptr, nullptr);
   streamPlaying = false;
 }
 

@@ -1,9 +1,24 @@
 #include "platform/clock.h"
 
-#include <errno.h>  // Required for: EINTR
-#include <time.h>   // Required for: clock_gettime(), nanosleep(), clock_nanosleep()
+#include <errno.h>      // Required for: EINTR
+#include <sys/prctl.h>  // Required for: prctl(), PR_SET_TIMERSLACK
+#include <time.h>       // Required for: clock_gettime(), nanosleep(), clock_nanosleep()
 
 namespace ravelin::platform {
+
+namespace {
+// The kernel may end a sleep this much after its deadline to group wake-ups
+// (50 µs unless set). Frame pacing sleeps to the deadline itself, so the
+// pacing thread asks for a short slack instead of watching the clock.
+constexpr unsigned long kPacingTimerSlackNs = 1000;
+
+void UseShortTimerSlackOnThisThread() {
+  thread_local bool done = false;
+  if (done) return;
+  done = true;
+  prctl(PR_SET_TIMERSLACK, kPacingTimerSlackNs, 0, 0, 0);  // a refusal leaves the default
+}
+}  // namespace
 
 bool MonotonicFrequency(std::int64_t& countsPerSecond) {
   timespec probe{};
@@ -34,6 +49,7 @@ void SleepMs(int milliseconds) {
 
 void SleepUntilCounter(std::int64_t counter) {
   if (counter <= 0) return;
+  UseShortTimerSlackOnThisThread();
   timespec until{static_cast<time_t>(counter / 1000000000), static_cast<long>(counter % 1000000000)};
   // An absolute deadline: a signal or a late wake-up never adds to the wait.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {

@@ -24,7 +24,13 @@ std::uint32_t HatToPov(Uint8 hat) {
 }
 }  // namespace
 
-bool StartJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
+bool StartJoysticks() {
+  // The joysticks are opened once, at start-up, and read when asked for (each
+  // read updates them first): SDL's update in every event pump would only
+  // poll for devices arriving later, in every frame, for nothing.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+  return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
 
 void StopJoysticks() { SDL_QuitSubSystem(SDL_INIT_JOYSTICK); }
 
@@ -60,6 +66,7 @@ JoystickReading Joystick::Read() {
 
 int ReadOpenJoysticks(JoystickReading readings[kMaxJoysticks]) {
   int count = 0;
+  if (JoystickCount() > 0) SDL_JoystickUpdate();  // as fresh as a read by the program
   for (int i = 0; i < JoystickCount(); ++i) {
     SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
     if (j == nullptr) break;  // opened in index order: none further is open

@@ -35,7 +35,7 @@ class Joystick {
   void* handle_;
 };
 int JoystickCount();
-// The readings of the joysticks open, from index 0 up, as last updated; returns their count.
+// The readings of the joysticks open, from index 0 up, updated first; returns their count.
 int ReadOpenJoysticks(JoystickReading readings[kMaxJoysticks]);
 
 }  // namespace ravelin::platform

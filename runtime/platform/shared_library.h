@@ -13,6 +13,7 @@ namespace ravelin::platform {
 // slash) is refused unless it names a regular file, links followed: a FIFO, a
 // device or a folder is never handed to the loader. Null on failure.
 void* OpenSharedLibrary(const std::string& name);
+std::string SharedLibraryError();  // why the last OpenSharedLibrary failed, in the loader's words
 void* FindLibraryFunction(void* library, const std::string& name);  // null when absent
 void CloseSharedLibrary(void* library);
 

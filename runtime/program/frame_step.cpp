@@ -77,6 +77,9 @@ void FRAME_SHOW() {
   }
   LeaveShadowMode();
   ServiceStep();
-  if (rt.renderer) rt.renderer->Present();
+  if (rt.renderer) rt.renderer->ShowFrame();
+  // The next frame's drawing state is set before the wait, so the program's
+  // next frame starts as soon as its slot comes.
   PrepareNextFrame();
+  if (rt.renderer) rt.renderer->WaitForFrameSlot();
 }

@@ -11,6 +11,13 @@ SoundSystem* WorkingSound() {
   SoundSystem* sound = ActiveSound();
   return sound != nullptr && sound->DeviceOpen() ? sound : nullptr;
 }
+
+// For the commands that only act on what already plays: nothing plays before
+// the device opens, so they leave it (and the mixer's library) unopened.
+SoundSystem* SoundWithOpenDevice() {
+  SoundSystem* sound = ActiveSound();
+  return sound != nullptr && sound->DeviceIsOpen() ? sound : nullptr;
+}
 }  // namespace
 
 void SOUND_LOAD(const RtString& file, RtInt slot, RtInt copies) {
@@ -27,16 +34,16 @@ RtInt SOUND_PLAY(RtInt slot, RtNumber pan, RtNumber volume) {
 }
 
 RtInt SOUND_PLAYING(RtInt channel) {
-  SoundSystem* sound = WorkingSound();
+  SoundSystem* sound = SoundWithOpenDevice();
   return sound != nullptr && sound->Playing(channel) ? 1 : 0;
 }
 
 void SOUND_STOP(RtInt channel) {
-  if (SoundSystem* sound = WorkingSound()) sound->Stop(channel);
+  if (SoundSystem* sound = SoundWithOpenDevice()) sound->Stop(channel);
 }
 
 void SOUND_STOP_ALL() {
-  if (SoundSystem* sound = WorkingSound()) sound->StopAll();
+  if (SoundSystem* sound = SoundWithOpenDevice()) sound->StopAll();
 }
 
 RtInt SOUND_FREE_SLOT() {
@@ -55,9 +62,9 @@ void MUSIC_PLAY(const RtString& file, RtInt repeat) {
 }
 
 void MUSIC_STOP() {
-  if (SoundSystem* sound = WorkingSound()) sound->Music().Stop();
+  if (SoundSystem* sound = SoundWithOpenDevice()) sound->Music().Stop();
 }
 
 void MUSIC_VOLUME(RtNumber volume) {
-  if (SoundSystem* sound = WorkingSound()) sound->Music().SetVolume(volume);
+  if (SoundSystem* sound = SoundWithOpenDevice()) sound->Music().SetVolume(volume);
 }

@@ -30,6 +30,7 @@ class SoundSystem {
   // Opens the device on the first call (logging why once when there is
   // none); whether it is open.
   bool DeviceOpen();
+  bool DeviceIsOpen() const { return device_ == Device::Open; }  // without trying
 
   // Loads a WAV through the general resolver; false leaves the slot empty.
   bool Load(std::string_view name, int slot, int copies);

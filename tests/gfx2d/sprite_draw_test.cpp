@@ -67,6 +67,37 @@ TEST_F(Sprites, FailedLoadsLeaveTheSlotEmptyWithErrorThree) {
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
 }
 
+// The table keeps its slots in pages made on first use: slots on either side
+// of a page's edge and far into the table hold their own pictures, a slot on a
+// page never made reads empty, and the free slot is found across pages.
+TEST_F(Sprites, SlotsOnEveryPageHoldTheirOwnPictures) {
+  const std::string small = Solid("s.bmp", 2, 2, kBlue);
+  for (int slot = 0; slot < 256; ++slot) SPRITE_LOAD(small.c_str(), slot);
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 256);  // the first slot of a page never made
+  struct Case {
+    int slot, w, h;
+  };
+  const Case cases[] = {{255, 3, 5}, {256, 7, 2}, {40000, 4, 4}, {65503, 6, 1}};
+  for (const Case& c : cases) SPRITE_LOAD(Solid("p.bmp", c.w, c.h, kRed).c_str(), c.slot);
+  for (const Case& c : cases) {
+    RtInt w = 0, h = 0;
+    SPRITE_SIZE(c.slot, w, h);
+    EXPECT_EQ(w, c.w) << c.slot;
+    EXPECT_EQ(h, c.h) << c.slot;
+  }
+  RtInt w = -1, h = -1;
+  SPRITE_SIZE(30000, w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(SPRITE_TEXTURE_ID(30000), 0);
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 257);
+  // Pixel-exact collision reads each slot's alpha mask, one on each page.
+  EXPECT_NE(SPRITE_COLLISION(255, 10, 10, 256, 12, 14), 0);
+  EXPECT_EQ(SPRITE_COLLISION(255, 10, 10, 256, 20, 14), 0);
+  SPRITE_LOAD((tempDir_ + "/missing.bmp").c_str(), 100);  // a failed load empties the slot
+  EXPECT_EQ(SPRITE_FREE_SLOT(), 100);
+}
+
 TEST_F(Sprites, PicturesLoadFromMemoryFiles) {
   std::vector<std::uint8_t> bytes = ravelin::testing::Bytes(Solid("m.bmp", 5, 3, kBlue));
   auto size = static_cast<std::uint32_t>(bytes.size());

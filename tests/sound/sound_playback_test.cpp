@@ -258,31 +258,7 @@ TEST_F(AudioOutputTest, BadFilesLeaveTheSlotEmptyWithError3) {
 
 TEST_F(AudioOutputTest, WithoutAnAudioDeviceEveryCommandDoesNothing) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ravelin::program::StartSound();
-  ASSERT_NE(ravelin::sound::ActiveSound(), nullptr);
-  EXPECT_FALSE(ravelin::sound::ActiveSound()->DeviceOpen());
-  const std::string tone = Write("tone.wav", ToneWav(0.05));
-  SOUND_LOAD(Rt(tone), 0, 1);
-  EXPECT_EQ(ravelin::Errors().errorCode, 0);
-  EXPECT_EQ(SOUND_PLAY(0, 0, 1), -1);
-  EXPECT_EQ(SOUND_PLAYING(0), 0);
-  SOUND_STOP(0);
-  SOUND_STOP_ALL();
-  EXPECT_EQ(SOUND_FREE_SLOT(), 0);
-  MUSIC_PLAY(Rt(tone), 1);
-  MUSIC_VOLUME(0.5);
-  ravelin::program::ServiceSubsystems();
-  MUSIC_STOP();
-  EXPECT_EQ(ravelin::Errors().errorCode, 0);
-  ravelin::program::StopMusic();
-  ravelin::program::StopSound();
-  EXPECT_EQ(ravelin::sound::ActiveSound(), nullptr);
-  // Said once, with the reason.
-  const std::string log = ReadLog();
-  const std::size_t at = log.find("Sound unavailable: ");
-  ASSERT_NE(at, std::string::npos) << log;
-  EXPECT_EQ(log.find("Sound unavailable", at + 1), std::string::npos);
-  EXPECT_NE(log.find("no-such-driver"), std::string::npos) << log;
+  ExpectEveryCommandDoesNothing("no-such-driver");
 }
 
 }  // namespace
