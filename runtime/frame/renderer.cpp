@@ -259,9 +259,8 @@ double OpenGLDirirari::WaitForFrameSlot() {
   if (Runtime().fixedStep) return 1.0;
   const double t0 = TIMER_RAW_MS();
   double t = t0;
-  // Sleep to the deadline itself: an absolute sleep never wakes early, and
-  // the platform keeps the waking thread's timer slack short, so a wake-up is
-  // late by tens of microseconds without the processor watching the clock.
+  // Sleep to the deadline: the platform's sleep never returns early, and it
+  // watches the clock only for the last moment its wake-ups usually miss by.
   // No event polling runs in the wait (events are pumped once per frame).
   while (nextFrameTime >= t) {
     SleepUntilRawMs(nextFrameTime);

@@ -4,12 +4,14 @@
 #include <sys/prctl.h>  // Required for: prctl(), PR_SET_TIMERSLACK
 #include <time.h>       // Required for: clock_gettime(), nanosleep(), clock_nanosleep()
 
+#include "platform/wake_up_delay.h"
+
 namespace ravelin::platform {
 
 namespace {
 // The kernel may end a sleep this much after its deadline to group wake-ups
-// (50 µs unless set). Frame pacing sleeps to the deadline itself, so the
-// pacing thread asks for a short slack instead of watching the clock.
+// (50 µs unless set). Frame pacing sleeps nearly to the deadline, so the
+// pacing thread asks for a short slack to keep its wake-ups regular.
 constexpr unsigned long kPacingTimerSlackNs = 1000;
 
 void UseShortTimerSlackOnThisThread() {
@@ -50,9 +52,19 @@ void SleepMs(int milliseconds) {
 void SleepUntilCounter(std::int64_t counter) {
   if (counter <= 0) return;
   UseShortTimerSlackOnThisThread();
-  timespec until{static_cast<time_t>(counter / 1000000000), static_cast<long>(counter % 1000000000)};
-  // An absolute deadline: a signal or a late wake-up never adds to the wait.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  // The kernel wakes a sleeper some tens of microseconds late (more on a
+  // virtual machine): sleep to that much before the deadline, as this thread
+  // has seen it lately, and watch the clock for the rest.
+  thread_local WakeUpDelay delay;
+  const std::int64_t wakeAt = counter - delay.LeadNs();
+  if (MonotonicCounter() < wakeAt) {
+    timespec until{static_cast<time_t>(wakeAt / 1000000000), static_cast<long>(wakeAt % 1000000000)};
+    // An absolute deadline: a signal or a late wake-up never adds to the wait.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+    delay.Record(MonotonicCounter() - wakeAt);
+  }
+  while (MonotonicCounter() < counter) {
   }
 }
 

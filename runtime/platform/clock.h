@@ -14,8 +14,10 @@ std::int64_t MonotonicCounter();  // counts since an arbitrary origin
 std::uint32_t TickCountMs();      // coarse milliseconds, wraps after ~49.7 days
 void SleepMs(int milliseconds);   // negative counts sleep 0
 // Sleeps until MonotonicCounter() reaches `counter` (returns at once when it has),
-// never before it; the calling thread's timer slack is made short on its first
-// call, so the wake-up follows the deadline closely.
+// never before it. The calling thread's timer slack is made short on its first
+// call, and the sleep ends ahead of the deadline by the thread's usual wake-up
+// delay (at most 0.2 ms), the rest watched on the clock, so the return follows
+// the deadline closely.
 void SleepUntilCounter(std::int64_t counter);
 
 }  // namespace ravelin::platform
