@@ -3,18 +3,47 @@
 #pragma once
 
 #include <sys/resource.h>  // Required for: getrusage()
-#include <sys/wait.h>      // Required for: waitpid()
-#include <unistd.h>        // Required for: fork(), pipe(), _exit()
+#include <sys/wait.h>      // Required for: waitpid(), wait4()
+#include <unistd.h>        // Required for: fork(), pipe(), execl(), _exit()
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace bench {
+
+// Runs `program` in a new process with `env` added to the environment, takes
+// everything it prints on standard output, and waits for it to end, with its
+// resource use in `usage`. False when it could not be started or waited for.
+inline bool RunAndRead(const char* program, const std::vector<std::pair<std::string, std::string>>& env,
+                       std::string& out, rusage& usage) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  out.clear();
+  char buffer[256];
+  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  usage = rusage{};
+  return pid > 0 && wait4(pid, &status, 0, &usage) == pid;
+}
 
 inline double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

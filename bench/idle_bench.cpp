@@ -7,8 +7,6 @@
 //   idle_bench [runs] [seconds] [ravelin program] [peer program]
 // (the last two compare other builds, e.g. an earlier ravelin_idle against this one)
 #include <sys/resource.h>  // Required for: rusage
-#include <sys/wait.h>      // Required for: wait4()
-#include <unistd.h>        // Required for: fork(), pipe(), execl()
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,27 +24,12 @@ struct Run {
 
 Run RunIdle(const char* program, double seconds) {
   Run run;
-  int fds[2];
-  if (pipe(fds) != 0) return run;
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    setenv("IDLE_BENCH_SECONDS", std::to_string(seconds).c_str(), 1);
-    setenv("RAVELIN_NO_DIALOGS", "1", 1);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buffer[256];
-  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
   rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  if (!bench::RunAndRead(program, {{"IDLE_BENCH_SECONDS", std::to_string(seconds)}, {"RAVELIN_NO_DIALOGS", "1"}},
+                         out, usage)) {
+    return run;
+  }
   double cpu = 0.0, wall = 0.0;
   const std::size_t at = out.find("idle cpu ");
   if (at == std::string::npos || std::sscanf(out.c_str() + at, "idle cpu %lf wall %lf", &cpu, &wall) != 2 ||

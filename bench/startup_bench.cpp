@@ -2,9 +2,7 @@
 // settings against a minimal SDL2 window with a GL context. Each run is a
 // fresh process, timed from just before it is started to the clock it prints
 // at its first frame; the two alternate. Prints medians, spread and the ratio.
-#include <sys/wait.h>  // Required for: waitpid()
-#include <time.h>      // Required for: clock_gettime()
-#include <unistd.h>    // Required for: fork(), pipe(), execl()
+#include <time.h>  // Required for: clock_gettime()
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,24 +21,10 @@ long long MonotonicNs() {
 
 // Milliseconds from start to the program's first frame; negative on failure.
 double TimeToFirstFrame(const char* program) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1.0;
   const long long start = MonotonicNs();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
   std::string out;
-  char buffer[256];
-  for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  if (!bench::RunAndRead(program, {}, out, usage)) return -1.0;
   const std::size_t at = out.find("first frame ");
   if (at == std::string::npos) return -1.0;
   return static_cast<double>(std::atoll(out.c_str() + at + 12) - start) / 1e6;

@@ -21,12 +21,12 @@ std::string ThisProgram() {
 }
 }  // namespace
 
-bool InFreshProcess() {
-  const char* marker = std::getenv(kMarker);
-  return marker != nullptr && std::string(marker) == "1";
+bool StartedWithMarker(const char* marker) {
+  const char* value = std::getenv(marker);
+  return value != nullptr && std::string(value) == "1";
 }
 
-void RunAgainInFreshProcess(const std::vector<std::string>& launcher, const std::string& setup) {
+void RunCurrentTestAgain(const std::vector<std::string>& launcher, const std::string& setup, const char* marker) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
   ChildProcess::Options options = {};
@@ -35,12 +35,18 @@ void RunAgainInFreshProcess(const std::vector<std::string>& launcher, const std:
   options.args.push_back(setup + " exec \"$0\" \"$1\"");
   options.args.push_back(ThisProgram());
   options.args.push_back(filter);
-  options.env[kMarker] = "1";
+  options.env[marker] = "1";
   ChildProcess child(options);
   ASSERT_TRUE(child.started());
   int exitCode = -1;
-  ASSERT_TRUE(child.Wait(std::chrono::seconds(120), exitCode)) << "the test did not end in its fresh process";
-  EXPECT_EQ(exitCode, 0) << "the test failed in its fresh process (its output is above)";
+  ASSERT_TRUE(child.Wait(std::chrono::seconds(120), exitCode)) << "the test did not end in its new process";
+  EXPECT_EQ(exitCode, 0) << "the test failed in its new process (its output is above)";
+}
+
+bool InFreshProcess() { return StartedWithMarker(kMarker); }
+
+void RunAgainInFreshProcess(const std::vector<std::string>& launcher, const std::string& setup) {
+  RunCurrentTestAgain(launcher, setup, kMarker);
 }
 
 }  // namespace ravelin::testing

@@ -13,6 +13,14 @@
 
 namespace ravelin::testing {
 
+// Runs the current test by itself in a new process of this test program,
+// with `marker`=1 in its environment; a failure there fails the current test.
+// `launcher` (e.g. {"/usr/bin/unshare", "-m"}) runs the shell that starts it,
+// and `setup` is shell commands it runs first, each ending in "&&".
+void RunCurrentTestAgain(const std::vector<std::string>& launcher, const std::string& setup, const char* marker);
+// True in a process that RunCurrentTestAgain started with `marker`.
+bool StartedWithMarker(const char* marker);
+
 // True in the process that RunAgainInFreshProcess started.
 bool InFreshProcess();
 // Runs the current test by itself in a new process of this test program; a
