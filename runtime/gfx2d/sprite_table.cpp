@@ -37,7 +37,13 @@ void SpriteTable::Free(int slot) {
   r->texHeight = -1;
   r->width = 0;
   r->height = 0;
-  PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)].reset();
+  MaskOf(slot)->reset();
+}
+
+std::unique_ptr<std::vector<std::uint8_t>>* SpriteTable::MaskOf(int slot) const {
+  if (slot < 0 || slot >= kSpriteSlots) return nullptr;
+  Page* page = PageOf(slot);
+  return page != nullptr ? &page->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)] : nullptr;
 }
 
 void SpriteTable::FreeAll() {
@@ -126,7 +132,7 @@ int SpriteTable::FirstFreeSprite() const {
 const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
   SpriteRecord* r = Record(slot);
   if (r == nullptr || r->texture == 0 || r->texWidth <= 0 || !contextAlive_) return nullptr;
-  auto& mask = PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)];
+  auto& mask = *MaskOf(slot);
   if (!mask) {
     mask = std::make_unique<std::vector<std::uint8_t>>(static_cast<std::size_t>(r->texWidth) * r->texHeight);
     glBindTexture(GL_TEXTURE_2D, r->texture);
@@ -137,8 +143,7 @@ const std::vector<std::uint8_t>* SpriteTable::AlphaMask(int slot) {
 }
 
 void SpriteTable::DropAlphaMask(int slot) {
-  if (slot < 0 || slot >= kSpriteSlots || PageOf(slot) == nullptr) return;
-  PageOf(slot)->alphaMasks[static_cast<std::size_t>(slot % kPageSlots)].reset();
+  if (auto* mask = MaskOf(slot)) mask->reset();
 }
 
 }  // namespace ravelin

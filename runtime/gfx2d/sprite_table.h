@@ -135,6 +135,8 @@ class SpriteTable {
     std::array<std::unique_ptr<std::vector<std::uint8_t>>, kPageSlots> alphaMasks;
   };
   Page* PageOf(int slot) const { return pages_[static_cast<std::size_t>(slot / kPageSlots)].get(); }
+  // A slot's alpha mask holder; null outside the table or on a page never made.
+  std::unique_ptr<std::vector<std::uint8_t>>* MaskOf(int slot) const;
 
   bool contextAlive_ = false;
   std::array<std::unique_ptr<Page>, kSpriteSlots / kPageSlots> pages_;

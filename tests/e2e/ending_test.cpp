@@ -21,7 +21,6 @@ using namespace std::chrono_literals;
 using ravelin::testing::ChildProcess;
 using ravelin::testing::LifecycleProbe;
 
-
 class Ending : public ravelin::testing::ProgramTest {
  protected:
   // The probe changed a settings file and a line file at start; the end wrote both back.
