@@ -12,12 +12,18 @@ PolyState& CurrentPoly() {
   return poly;
 }
 
-Renderer2D* QueueingRenderer() {
+Renderer2D* FrameLayer() {
   const OpenGLDirirari* renderer = Runtime().renderer.get();
   if (renderer == nullptr || !renderer->contextAlive) return nullptr;
   // The only 2D layer start-up ever attaches is a Renderer2D.
   auto* layer = static_cast<Renderer2D*>(renderer->Drawing2D());
   return layer != nullptr && layer->contextAlive ? layer : nullptr;
+}
+
+Renderer2D* QueueingRenderer() {
+  Renderer2D* layer = FrameLayer();
+  if (layer != nullptr) layer->NoteCommandDrawing();
+  return layer;
 }
 
 Renderer2D* DrawingRenderer() {

@@ -9,6 +9,10 @@
 
 namespace ravelin {
 
+// The 2D layer for the frame's own steps (showing a frame, setting up the
+// next), which are not the program's drawing; null as below.
+Renderer2D* FrameLayer();
+
 // The Renderer's 2D layer while it can draw (context alive), else null:
 // commands called before start-up or after shutdown do nothing. Queued
 // sprite quads are drawn first, so the caller may change GL state, draw, or

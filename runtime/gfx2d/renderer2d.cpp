@@ -16,11 +16,13 @@ void Renderer2D::SurfaceReady(int width, int height) {
   contextAlive = true;
   sprites.SetContextReady(true);
   ResetViewport();
+  frameStateStands_ = false;  // the next frame start sets up the rest
 }
 
 void Renderer2D::ContextClosing() {
   batch_.Clear();  // nothing left to draw into
   gl_.Forget();
+  frameStateStands_ = false;
   if (!contextAlive) return;
   LeaveScreen(*this, false);
   screens.ReleaseAll(contextAlive);
@@ -32,14 +34,21 @@ void Renderer2D::ContextClosing() {
   sprites.SetContextReady(false);
 }
 
-void Renderer2D::PrepareFrame() {
-  if (!contextAlive) return;
+bool Renderer2D::PrepareFrame() {
+  if (!contextAlive) return true;
+  // In a frame where no command reached this layer or the 3D engine, nothing
+  // changed the state set up at its start. Setting it up again touches much
+  // of the driver's state, which after the frame's wait is out of the caches:
+  // on a software rasteriser that costs more than the rest of an empty frame.
+  if (frameStateStands_ && !glHandedOver_ && !draw.background.Loaded()) return false;
   FlushSprites();
   glDisable(GL_BLEND);
   draw.globalAlpha = 1.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   DrawBackground();
   ResetViewport();
+  frameStateStands_ = true;
+  return true;
 }
 
 void Renderer2D::SetViewport(int x, int y, int w, int h) {
@@ -133,6 +142,7 @@ void Renderer2D::DrawBatch() {
 void Renderer2D::HandOverGl() {
   FlushSprites();
   gl_.Forget();
+  glHandedOver_ = true;
 }
 
 void Renderer2D::ClearBackground() {

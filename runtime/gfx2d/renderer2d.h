@@ -53,6 +53,9 @@ class Renderer2D final : public ContextClient {
   // Program code is about to use GL itself (a texture name was handed out):
   // queued quads go out and no GL state is assumed afterwards.
   void HandOverGl();
+  // A command reached this layer or the 3D engine, and so may have changed
+  // GL state, since the frame's drawing state was last set up.
+  void NoteCommandDrawing() { frameStateStands_ = false; }
   // Textures were made, deleted or bound outside the layer (uploads).
   void ForgetGlState() { gl_.Forget(); }
   // A texture was bound outside the layer (a texture read-back).
@@ -69,7 +72,9 @@ class Renderer2D final : public ContextClient {
   int DrawingAreaWidth() const;
   int DrawingAreaHeight() const;
   // The start of every frame: no blending, full alpha, background, viewport.
-  void PrepareFrame();
+  // False when nothing could have changed the state the last frame start set
+  // up, which then stands as it is.
+  bool PrepareFrame();
 
   // Off: every queued quad is drawn at once, as its own draw call. The
   // pictures are the same either way; tests compare the two.
@@ -88,6 +93,8 @@ class Renderer2D final : public ContextClient {
 
   GlStateCache gl_;
   SpriteBatch batch_;
+  bool frameStateStands_ = false;  // see PrepareFrame
+  bool glHandedOver_ = false;      // the program's own GL calls are out of sight from then on
 };
 
 }  // namespace ravelin

@@ -37,10 +37,18 @@ void Dirirari3D::SetTextures(int spriteA, int spriteB) {
   }
 }
 
-Dirirari3D* Engine3D() {
+Dirirari3D* FrameEngine3D() {
   const OpenGLDirirari* renderer = Runtime().renderer.get();
   if (renderer == nullptr || !renderer->contextAlive) return nullptr;
   return static_cast<Dirirari3D*>(renderer->Engine3D());  // the only engine start-up attaches
+}
+
+Dirirari3D* Engine3D() {
+  Dirirari3D* engine = FrameEngine3D();
+  if (engine != nullptr) {
+    if (Renderer2D* layer = FrameLayer()) layer->NoteCommandDrawing();
+  }
+  return engine;
 }
 
 void ShaderLog(std::string_view text) {

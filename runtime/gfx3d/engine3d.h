@@ -39,8 +39,11 @@ class Dirirari3D final : public ContextClient {
 };
 
 // The engine while its context lives, else null: commands before start-up or
-// after shutdown do nothing.
+// after shutdown do nothing. It tells the 2D layer that a command may change
+// GL state in this frame.
 Dirirari3D* Engine3D();
+// The same for the frame's own steps, which are not the program's drawing.
+Dirirari3D* FrameEngine3D();
 
 // The runtime's shader messages: to the log, and to an attached debugger.
 void ShaderLog(std::string_view text);

@@ -97,15 +97,19 @@ void ServiceSubsystems() {
   if (sound::SoundSystem* sound = Runtime().sound.get()) sound->Music().CheckRepeat(TIMER_RAW_MS());
 }
 void LeaveShadowMode() {
-  gfx3d::Dirirari3D* engine = gfx3d::Engine3D();
-  Renderer2D* layer = engine != nullptr ? DrawingRenderer() : nullptr;
-  if (layer != nullptr) engine->scene.EndFrame(*layer);
+  gfx3d::Dirirari3D* engine = gfx3d::FrameEngine3D();
+  Renderer2D* layer = engine != nullptr ? FrameLayer() : nullptr;
+  if (layer == nullptr) return;
+  layer->FlushSprites();  // queued quads go before a shadow pass's last drawing
+  engine->scene.EndFrame(*layer);
 }
 
 void PrepareNextFrame() {
-  if (Renderer2D* drawing = DrawingRenderer()) drawing->PrepareFrame();
+  Renderer2D* drawing = FrameLayer();
+  // Unchanged since the last frame start: the fixed-function pipeline with it.
+  if (drawing != nullptr && !drawing->PrepareFrame()) return;
   // Every frame starts on the fixed-function pipeline.
-  if (gfx3d::Dirirari3D* engine = gfx3d::Engine3D()) engine->shaders.Use(-1);
+  if (gfx3d::Dirirari3D* engine = gfx3d::FrameEngine3D()) engine->shaders.Use(-1);
 }
 
 void StopMusic() {

@@ -81,6 +81,42 @@ TEST_F(Primitives, ViewportCoordinatesCountFromItsTopLeft) {
   EXPECT_EQ(sh, 240.0);
 }
 
+// A frame where nothing is drawn keeps the state its start set up, so every
+// way an earlier frame can change GL state must still leave the next drawing
+// frame on the whole window, opaque and in 2D.
+TEST_F(Primitives, AFrameAfterIdleFramesStartsInTheWholeWindowWhateverCameBefore) {
+  struct Case {
+    const char* name;
+    void (*drawingFrame)();  // commands in the first frame
+    void (*idleFrame)();     // no command at all in the second
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, [] {}},
+      {"a viewport and translucency", [] { VIEWPORT(100, 50, 40, 30); ALPHA_MODE(-0.5); }, [] {}},
+      {"a 3D view left open", [] { VIEW3D_BEGIN(1.0, 100.0, 60.0); }, [] {}},
+      {"the program's own GL once a texture name was handed out",
+       [] { SPRITE_TEXTURE_ID(0); },
+       [] {
+         glViewport(0, 0, 8, 8);
+         glEnable(GL_BLEND);
+         glBlendFunc(GL_ZERO, GL_ONE);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.drawingFrame();
+    FRAME_SHOW();
+    c.idleFrame();
+    FRAME_SHOW();
+    FRAME_SHOW();
+    RECT_FILL(0, 0, 5, 5, kWhite);
+    RECT_FILL(0, 0, 5, 5, kRed);
+    EXPECT_EQ(BoundingBox(), (std::array<int, 4>{0, 0, 4, 4}));
+    EXPECT_EQ(PixelAt(2, 2), kRed);
+    FRAME_SHOW();
+  }
+}
+
 // Wide enough for two 512-pixel background tiles side by side.
 class Background : public RuntimeTest {
  protected:
@@ -108,6 +144,8 @@ TEST_F(Background, TilesEdgeToEdgeAndFailsToAClearScreen) {
   FRAME_SHOW();  // the next frame starts with the background drawn again
   EXPECT_EQ(PixelAt(10, 10), kRed);
   EXPECT_EQ(PixelAt(10, 100), 0);
+  FRAME_SHOW();
+  EXPECT_EQ(PixelAt(10, 10), kRed) << "after a frame where nothing was drawn too";
 
   BACKGROUND_LOAD((tempDir_ + "/missing.png").c_str());
   EXPECT_EQ(ravelin::Errors().errorCode, 3);
