@@ -3,20 +3,14 @@
 // the next deadline with clock_nanosleep. Measures itself like ravelin_idle.
 #include <GL/gl.h>
 #include <SDL.h>
-#include <sys/resource.h>  // Required for: getrusage()
-#include <time.h>          // Required for: clock_gettime(), clock_nanosleep()
+#include <time.h>  // Required for: clock_gettime(), clock_nanosleep()
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+#include "bench_util.h"
 
+namespace {
 long long MonotonicNs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -52,11 +46,11 @@ int main(int, char**) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   long long deadline = MonotonicNs() + kIntervalNs;
   for (int i = 0; i < 60; ++i) Frame(window, deadline);
-  const double cpu0 = CpuSeconds();
+  const double cpu0 = bench::CpuSeconds();
   const long long wall0 = MonotonicNs();
   const int frames = static_cast<int>(seconds * 60.0);
   for (int i = 0; i < frames; ++i) Frame(window, deadline);
-  std::printf("idle cpu %.6f wall %.6f\n", CpuSeconds() - cpu0, static_cast<double>(MonotonicNs() - wall0) / 1e9);
+  std::printf("idle cpu %.6f wall %.6f\n", bench::CpuSeconds() - cpu0, static_cast<double>(MonotonicNs() - wall0) / 1e9);
   std::fflush(stdout);
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

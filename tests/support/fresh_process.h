@@ -21,12 +21,9 @@ void RunCurrentTestAgain(const std::vector<std::string>& launcher, const std::st
 // True in a process that RunCurrentTestAgain started with `marker`.
 bool StartedWithMarker(const char* marker);
 
-// True in the process that RunAgainInFreshProcess started.
+// RunCurrentTestAgain with this file's own marker, and whether this process
+// is the one it started.
 bool InFreshProcess();
-// Runs the current test by itself in a new process of this test program; a
-// failure there fails the current test. `launcher` (e.g. {"/usr/bin/unshare",
-// "-m"}) runs the shell that starts it, and `setup` is shell commands it runs
-// first, each ending in "&&".
 void RunAgainInFreshProcess(const std::vector<std::string>& launcher = {}, const std::string& setup = "");
 
 }  // namespace ravelin::testing
